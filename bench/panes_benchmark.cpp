@@ -137,10 +137,7 @@ void BM_InspectorDescribeValues(benchmark::State& state) {
   pane.setSize(360, 800);
   pane.attachGame(&session);
   session.run(0);
-  for (int i = 0; i < 3; ++i) {
-    session.advance();
-    session.valueHistory.record(*session.program->vm(), session.frame);
-  }
+  for (int i = 0; i < 3; ++i) session.advance();
   pane.openPaths.push_back("main.list0");
   for (auto _ : state) {
     pane.describeValues();

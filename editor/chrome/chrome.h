@@ -98,6 +98,12 @@ inline constexpr float kPaneMinWidth = 200;
 inline constexpr float kTouchPaneMinWidth = 240;
 inline constexpr float kPaneMinHeight = 120;
 inline constexpr float kTouchPaneMinHeight = 150;
+// What a pane that names no size of its own is squeezed to when the window cannot
+// give every pane its minimum: its bar's kind button and close button still fit.
+inline constexpr float kPaneFloorWidth = 120;
+inline constexpr float kTouchPaneFloorWidth = 150;
+inline constexpr float kPaneFloorHeight = 80;
+inline constexpr float kTouchPaneFloorHeight = 100;
 inline constexpr float kCompactBelow = 900;
 inline constexpr float kSplitFrom = 924;
 inline constexpr float kKeyboardRoomMin = 200;
@@ -353,6 +359,11 @@ class Chrome : public View {
 
   // Placement (chrome_placement.cpp).
   float minSize(const LayoutNode* node, uint8_t direction) const;
+  // The least a subtree is squeezed to along a direction when its minimum does not fit:
+  // panes whose views name a size of their own keep it, the others give way first.
+  float floorSize(const LayoutNode* node, uint8_t direction) const;
+  // A leaf's view's own least extent along a direction, with the pane bar when stacked; 0 for none.
+  float viewLeast(const LayoutNode* leaf, uint8_t direction) const;
   float splitFirst(const LayoutNode* split, float extent) const;
   void placeTree(LayoutNode* node, float left, float top, float right, float bottom);
   void pushDivider(LayoutNode* split, bool fixedDivider, float position, float left, float top, float right,

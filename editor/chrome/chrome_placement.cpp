@@ -11,13 +11,35 @@
 #include "editor/chrome/chrome_shared.h"
 
 namespace tvu {
+float Chrome::viewLeast(const LayoutNode* leaf, uint8_t direction) const {
+  const int32_t i = slotOf(leaf->pane.id);
+  const View* view = i >= 0 ? slots[static_cast<uint32_t>(i)].view : nullptr;
+  if (view == nullptr) return 0;
+  if (direction == kSplitSideBySide) return view->leastWidth();
+  const float content = view->leastHeight();
+  return content > 0 ? content + paneBarHeight() : 0;
+}
+
 float Chrome::minSize(const LayoutNode* node, uint8_t direction) const {
   if (node->isLeaf()) {
-    if (direction == kSplitSideBySide) return touch ? kTouchPaneMinWidth : kPaneMinWidth;
-    return touch ? kTouchPaneMinHeight : kPaneMinHeight;
+    const float least = direction == kSplitSideBySide ? (touch ? kTouchPaneMinWidth : kPaneMinWidth)
+                                                      : (touch ? kTouchPaneMinHeight : kPaneMinHeight);
+    return std::max(least, viewLeast(node, direction));
   }
   const float a = minSize(node->a, direction);
   const float b = minSize(node->b, direction);
+  return node->direction == direction ? a + 1 + b : std::max(a, b);
+}
+
+float Chrome::floorSize(const LayoutNode* node, uint8_t direction) const {
+  if (node->isLeaf()) {
+    const float own = viewLeast(node, direction);
+    if (own > 0) return own;
+    return direction == kSplitSideBySide ? (touch ? kTouchPaneFloorWidth : kPaneFloorWidth)
+                                         : (touch ? kTouchPaneFloorHeight : kPaneFloorHeight);
+  }
+  const float a = floorSize(node->a, direction);
+  const float b = floorSize(node->b, direction);
   return node->direction == direction ? a + 1 + b : std::max(a, b);
 }
 
@@ -26,9 +48,21 @@ float Chrome::splitFirst(const LayoutNode* split, float extent) const {
   float a = minSize(split->a, split->direction);
   float b = minSize(split->b, split->direction);
   if (a + b > x && a + b > 0) {
-    const float sum = a + b;
-    a = std::floor(a * x / sum);
-    b = std::floor(b * x / sum);
+    const float floorA = floorSize(split->a, split->direction);
+    const float floorB = floorSize(split->b, split->direction);
+    if (floorA + floorB <= x) {
+      // Each side keeps its floor, and the room above the floors goes to each side in
+      // proportion to what it lacks of its minimum.
+      const float lackA = a - floorA;
+      const float lackB = b - floorB;
+      const float room = x - floorA - floorB;
+      a = floorA + std::floor(room * lackA / (lackA + lackB));
+      b = floorB + std::floor(room * lackB / (lackA + lackB));
+    } else {
+      const float sum = floorA + floorB;
+      a = std::floor(floorA * x / sum);
+      b = std::floor(floorB * x / sum);
+    }
   }
   const float r = std::round(static_cast<float>(split->ratio) * x);
   return std::min(x, std::max(0.0f, std::min(x - b, std::max(a, r))));

@@ -103,6 +103,10 @@ class View {
   virtual game::Session* drawnGame() const { return const_cast<View*>(this)->game(); }
   // Called right after every `layout` that `ensureLayout` runs, before hovering again.
   virtual void laidOut() {}
+  // The content size below which the view's controls would run into each other or its
+  // canvas would be too small to work on; 0 when any size the window gives will do.
+  virtual float leastWidth() const { return 0; }
+  virtual float leastHeight() const { return 0; }
 
   // ---- lifecycle and host settings ----
   void init(uint32_t kind, const TVUPlatform* platform);

@@ -17,7 +17,9 @@ namespace {
 constexpr float kHeaderSideRoom = 36;     // the chevron on the left, the margin on the right
 constexpr float kLeastTextRoom = 40;
 constexpr float kCountGap = 8;            // between the title's last line and the line count
-constexpr float kWarningSideRoom = 150;   // frame, icon, and the source label on the right
+constexpr float kPrintX = 52;             // a print's text, after the frame
+constexpr float kWarningX = 70;           // a warning's or problem's text, after the frame and the icon
+constexpr float kTextGap = 8;             // before the repeat badge and the source label
 constexpr float kDetailSideRoom = 78;
 constexpr float kTouchLinkRow = 44;       // a touch row with a source link is at least this high
 
@@ -87,12 +89,33 @@ float consoleHeaderHeight(const kit::Painter& p, const ConsoleHeader& header) {
   return std::max(static_cast<float>(lines) * (box.ascent + box.descent + 2) + 8, least);
 }
 
-float warningWrapWidth(float width) { return std::max(width - kWarningSideRoom, kLeastTextRoom); }
 float detailWrapWidth(float width) { return std::max(width - kDetailSideRoom, kLeastTextRoom); }
 
-uint32_t warningLines(const kit::Painter& p, float width, const std::string& text, uint32_t* starts,
-                      uint32_t* lengths) {
-  return wrapped(p, kit::TypeRole::Mono, warningWrapWidth(width), text, starts, lengths);
+float repeatBadgeWidth(const kit::Painter& p, const game::ConsoleLine& line) {
+  if (line.count <= 1) return 0;
+  const std::string badge = repeatBadge(line.count);
+  return kConsoleBadgePad + p.measure(kit::type(kit::TypeRole::Caption, p.density), badge.c_str()).width +
+         kConsoleBadgePad;
+}
+
+float repeatBadgeHeight(kit::Density density) { return density == kit::Density::Touch ? 22 : 16; }
+
+ConsoleLineText consoleLineText(const kit::Painter& p, float width, const game::ConsoleLine& line) {
+  ConsoleLineText out;
+  out.x0 = line.kind == game::ConsoleLine::kPrint ? kPrintX : kWarningX;
+  float right = width - kConsoleSourceRight;
+  if (!line.module.empty() && line.line > 0) {
+    const std::string source = sourceWords(line);
+    right -= p.measure(kit::type(kit::TypeRole::Caption, p.density), source.c_str()).width + kTextGap;
+  }
+  const float badge = repeatBadgeWidth(p, line);
+  if (badge > 0) right -= badge + kTextGap;
+  out.x1 = std::max(right, out.x0 + kLeastTextRoom);
+  out.lines = wrapped(p, kit::TypeRole::Mono, out.x1 - out.x0, line.text, out.starts, out.lengths);
+  // What did not fit in the lines kept goes on the last one, which is cut short where it ends.
+  const uint32_t last = out.lines - 1;
+  out.lengths[last] = static_cast<uint32_t>(line.text.size()) - out.starts[last];
+  return out;
 }
 
 uint32_t detailLines(const kit::Painter& p, float width, const std::string& text, uint32_t* starts,
@@ -134,10 +157,7 @@ float consoleRows(const kit::Painter& p, const std::deque<game::ConsoleRun>& run
     for (uint32_t i = 0; i < run.lines.size(); ++i) {
       const game::ConsoleLine& line = run.lines[i];
       if (!consoleShows(input.filter, line.kind)) continue;
-      float height = lineHeight;
-      if (line.kind != game::ConsoleLine::kPrint) {
-        height = lineHeight * static_cast<float>(warningLines(p, input.width, line.text, starts, lengths));
-      }
+      float height = lineHeight * static_cast<float>(consoleLineText(p, input.width, line).lines);
       if (touch(p) && !line.module.empty() && line.line > 0) height = std::max(height, kTouchLinkRow);
       add(ConsoleRow::kLine, r, i, height);
       if (line.kind != game::ConsoleLine::kProblem) continue;

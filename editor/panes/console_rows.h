@@ -15,7 +15,9 @@
 
 namespace tvu {
 
-inline constexpr uint32_t kConsoleWrapLines = 4;  // most lines of a warning's text or a detail
+inline constexpr uint32_t kConsoleWrapLines = 4;  // most lines of a line's text or a detail
+inline constexpr float kConsoleSourceRight = 12;  // a line's source label ends this far from the right
+inline constexpr float kConsoleBadgePad = 5;      // inside the repeat badge, each side
 
 struct ConsoleRow {
   enum Kind : uint8_t { kHeader = 0, kLine = 1, kDetail = 2, kActions = 3 };
@@ -44,17 +46,30 @@ struct ConsoleRowsInput {
   const std::vector<uint32_t>* folded = nullptr;    // run numbers folded by hand
 };
 
+// Where a line's text stands: from `x0` (after the frame, and the icon of a warning
+// or problem), wrapped before `x1` so that the repeat badge and the source label keep
+// their room at the right, in 1 to 4 lines; the last line holds the rest of the text.
+struct ConsoleLineText {
+  float x0 = 0;
+  float x1 = 0;
+  uint32_t lines = 1;
+  uint32_t starts[kConsoleWrapLines] = {};
+  uint32_t lengths[kConsoleWrapLines] = {};
+};
+
 // Folded by hand; else any run but the last folds unless opened by hand.
 bool runFolded(uint32_t number, bool isLast, const std::vector<uint32_t>& unfolded,
                const std::vector<uint32_t>& folded);
 
 ConsoleHeader consoleHeader(const kit::Painter& p, float width, const game::ConsoleRun& run, bool open);
 float consoleHeaderHeight(const kit::Painter& p, const ConsoleHeader& header);
-// Wrapped lines (1 to 4) of a warning's or problem's text and of a problem's detail;
-// `starts` and `lengths` hold room for 4 each.
-uint32_t warningLines(const kit::Painter& p, float width, const std::string& text, uint32_t* starts, uint32_t* lengths);
+// A printed, warned or failed line's text in a view of that width.
+ConsoleLineText consoleLineText(const kit::Painter& p, float width, const game::ConsoleLine& line);
+// The repeat badge's pill: its width (0 for a line said once) and its height.
+float repeatBadgeWidth(const kit::Painter& p, const game::ConsoleLine& line);
+float repeatBadgeHeight(kit::Density density);
+// Wrapped lines (1 to 4) of a problem's detail; `starts` and `lengths` hold room for 4 each.
 uint32_t detailLines(const kit::Painter& p, float width, const std::string& text, uint32_t* starts, uint32_t* lengths);
-float warningWrapWidth(float width);
 float detailWrapWidth(float width);
 // Whether "Go to Line" and "Show Frame {frame}" stand one above the other.
 bool actionsStacked(const kit::Painter& p, float width, std::string_view frameText);

@@ -29,9 +29,7 @@ constexpr float kFrameRight = 44;
 constexpr float kIconX = 58;
 constexpr float kIconSize = 12;
 constexpr float kTextX = 70;
-constexpr float kPrintX = 52;
-constexpr float kTextRoomRight = 80;
-constexpr float kSourceRight = 12;
+constexpr float kBadgeGap = 8;
 constexpr float kDangerBar = 3;
 constexpr float kTintShare = 0.6f;
 
@@ -223,41 +221,37 @@ void ConsoleView::drawLine(const kit::Painter& p, const Row& row, float top) {
   const kit::Type mono = kit::type(kit::TypeRole::Mono, density());
   const kit::Type small = kit::type(kit::TypeRole::MonoSmall, density());
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
-  uint32_t starts[kConsoleWrapLines] = {0};
-  uint32_t lengths[kConsoleWrapLines] = {static_cast<uint32_t>(line.text.size())};
-  const uint32_t lines = plain ? 1 : warningLines(p, width, line.text, starts, lengths);
-  const float blockTop = top + (row.height - static_cast<float>(lines) * lineHeight) / 2;
+  const ConsoleLineText text = consoleLineText(p, width, line);
+  const float blockTop = top + (row.height - static_cast<float>(text.lines) * lineHeight) / 2;
   const float firstBaseline = p.baseline(mono, blockTop, blockTop + lineHeight);
 
   const std::string frame = frameWords(line.firstFrame);
   p.words(kFrameRight, firstBaseline, small, TVU_TEXT_END, frame.c_str(), problem ? theme->danger : theme->textTertiary);
-  float textEnd = 0;
-  if (plain) {
-    p.wordsTo(kPrintX, firstBaseline, mono, line.text.c_str(), width - kTextRoomRight, theme->text);
-    textEnd = kPrintX + p.measure(mono, line.text.c_str()).width;
-  } else {
+  if (!plain) {
     kit::drawIcon(*p.buffer, problem ? kit::Icon::Error : kit::Icon::Warning, kIconX,
                   (blockTop + blockTop + lineHeight) / 2, kIconSize, problem ? theme->danger : theme->warning);
-    for (uint32_t i = 0; i < lines; ++i) {
-      const float lineTop = blockTop + static_cast<float>(i) * lineHeight;
-      p.wordsTo(kTextX, p.baseline(mono, lineTop, lineTop + lineHeight), mono, line.text.c_str() + starts[i],
-                lengths[i], width - kTextRoomRight, theme->text);
-      textEnd = std::max(textEnd, kTextX + p.measure(mono, line.text.c_str() + starts[i], lengths[i]).width);
-    }
+  }
+  float textEnd = text.x0;
+  for (uint32_t i = 0; i < text.lines; ++i) {
+    const float lineTop = blockTop + static_cast<float>(i) * lineHeight;
+    const char* start = line.text.c_str() + text.starts[i];
+    p.wordsTo(text.x0, p.baseline(mono, lineTop, lineTop + lineHeight), mono, start, text.lengths[i], text.x1,
+              theme->text);
+    textEnd = std::max(textEnd, std::min(text.x0 + p.measure(mono, start, text.lengths[i]).width, text.x1));
   }
   if (line.count > 1) {
     const std::string badge = repeatBadge(line.count);
-    const float pillHeight = isTouch(density()) ? 22 : 16;
-    const float x0 = std::min(textEnd, width - kTextRoomRight) + 8;
-    const float x1 = x0 + 5 + p.measure(caption, badge.c_str()).width + 5;
+    const float pillHeight = repeatBadgeHeight(density());
+    const float x0 = textEnd + kBadgeGap;
+    const float x1 = x0 + repeatBadgeWidth(p, line);
     const float middle = (blockTop + blockTop + lineHeight) / 2;
     p.buffer->rect(x0, middle - pillHeight / 2, x1, middle + pillHeight / 2, pillHeight / 2, theme->fill);
-    p.words(x0 + 5, p.baseline(caption, middle - pillHeight / 2, middle + pillHeight / 2), caption, 0, badge.c_str(),
-            theme->textSecondary);
+    p.words(x0 + kConsoleBadgePad, p.baseline(caption, middle - pillHeight / 2, middle + pillHeight / 2), caption, 0,
+            badge.c_str(), theme->textSecondary);
   }
   if (!line.module.empty() && line.line > 0) {
     const std::string source = sourceWords(line);
-    p.words(width - kSourceRight, firstBaseline, caption, TVU_TEXT_END, source.c_str(), theme->accentInk);
+    p.words(width - kConsoleSourceRight, firstBaseline, caption, TVU_TEXT_END, source.c_str(), theme->accentInk);
   }
 }
 

@@ -139,6 +139,8 @@ class PixelPane : public View {
                     uint32_t flags, uint32_t layer);
   const Target* findTag(uint32_t tagKind, uint32_t tag) const;
   void layoutBarBase(const char* title, float* right, float* left);
+  // Where the asset's chip ends in the bar (the bar's left part when there is none).
+  float barChipRight() const;
   // The bar's layer when it must be drawn again, else null: its key is the
   // interaction state of the view's bar buttons on `keyLayer`, the layout,
   // the zoom and the asset's name.
@@ -235,6 +237,8 @@ class PixelPane : public View {
   // loads or replaces the file, so a parked view knows whether it has edits to hand over.
   uint32_t filesGeneration = 0;
   float barHeight = 32;
+  // The asset's chip and the bar's note end here, before the bar's own buttons.
+  float barTextRight = 0;
   // The layout key the targets were laid out under; retained layers mix it in.
   uint64_t laidOutKey = 0;
   float canvasArea[4] = {0, 0, 0, 0};

@@ -160,6 +160,7 @@ void PixelPane::layoutBarBase(const char* title, float* right, float* left) {
   if (inPane) {
     *right = width - kBarEdge;
     *left = kBarInset;
+    barTextRight = *right;
     return;
   }
   CommandBuffer scratch;
@@ -179,6 +180,19 @@ void PixelPane::layoutBarBase(const char* title, float* right, float* left) {
   scratch.destroy();
   *right = width - kBarEdge - s.buttonHeight - kBarEdge;
   *left = kindRight + kBarInset;
+  barTextRight = *right;
+}
+
+float PixelPane::barChipRight() const {
+  float x = kBarInset;
+  if (const Target* kind = findTag(kTagPaneKind, 0)) x = kind->x1;
+  if (assetName.empty()) return x;
+  CommandBuffer scratch;
+  scratch.init(allocator);
+  const kit::Painter p = painterFor(scratch);
+  const float w = p.measure(kit::type(kit::TypeRole::Label, density()), assetName.c_str()).width + kPillPad;
+  scratch.destroy();
+  return x + kBarInset + w;
 }
 
 CommandBuffer* PixelPane::freshBar(uint32_t keyLayer) {
@@ -212,18 +226,23 @@ void PixelPane::drawBarBase(CommandBuffer& cb, const char* title, kit::Icon icon
     x = kind->x1;
   }
   const float mid = barHeight / 2;
+  // The chip and the note give way to the bar's buttons: cut short, or left out.
+  const float limit = barTextRight > 0 ? barTextRight : width;
   if (!assetName.empty()) {
     const kit::Type chip = kit::type(kit::TypeRole::Label, density());
     const float radius = touch ? kPillRadiusTouch : kPillRadius;
-    const float w = p.measure(chip, assetName.c_str()).width + kPillPad;
     const float px = x + kBarInset;
-    cb.rect(px, mid - radius, px + w, mid + radius, radius, theme->fill);
-    p.words(px + kPillText, p.baseline(chip, mid - radius, mid + radius), chip, 0, assetName.c_str(), theme->text);
+    const float w = std::min(p.measure(chip, assetName.c_str()).width + kPillPad, limit - px);
+    if (w >= 2 * radius) {
+      cb.rect(px, mid - radius, px + w, mid + radius, radius, theme->fill);
+      p.wordsTo(px + kPillText, p.baseline(chip, mid - radius, mid + radius), chip, assetName.c_str(),
+                px + w - kPillText, theme->text);
+    }
     x = px + w + kPillAfter;
   }
-  if (note && *note) {
+  if (note && *note && x < limit) {
     const kit::Type t = kit::type(kit::TypeRole::Caption, density());
-    p.words(x, p.baseline(t, 0, barHeight), t, 0, note, theme->textSecondary);
+    p.wordsTo(x, p.baseline(t, 0, barHeight), t, note, limit, theme->textSecondary);
   }
   if (const Target* more = findTag(kTagPaneMore, 0)) {
     kit::button(p, more->x0, more->y0, more->x1, more->y1, kit::ButtonKind::IconOnly, nullptr, kit::Icon::More,

@@ -418,6 +418,8 @@ class SpriteView : public PixelPane {
   void relayout();
   void syncCanvas();
   void layoutStrip(float x, float y);
+  float leastWidth() const override;
+  float leastHeight() const override;
   void layoutTray(float top);
   void layoutTrayTools(const float rect[4]);
   void layoutCapsule();

@@ -30,6 +30,11 @@ constexpr float kStripMarginTouch = 8;
 constexpr float kStripFoot = 4;    // kept free above the animation strip
 constexpr float kGroupGap = 5;     // added to the spacing between tool groups
 constexpr uint32_t kMaxStripColumns = 3;
+// At the view's least height the tools stand in at most two columns, which its least width leaves room for.
+constexpr uint32_t kLeastStripColumns = 2;
+// The least canvas worth drawing on, each way: what the window keeps for it.
+constexpr float kCanvasLeast = 120;
+constexpr float kCanvasLeastTouch = 160;
 // The tray's tools panel has room for every tool in one row.
 constexpr uint32_t kTrayColumnsMax = 11;
 // The touch edit capsule.
@@ -48,6 +53,16 @@ constexpr Tool kToolOrder[] = {Tool::kPencil,     Tool::kEraser, Tool::kFill,   
                                Tool::kMagicWand,  Tool::kMove,   Tool::kTileSelect};
 constexpr uint32_t kGroupSizes[] = {3, 3, 5};
 
+// The tool strip's height with the tools in that many columns.
+float stripHeight(kit::Density density, uint32_t columns) {
+  const float p = kit::toolStripPadding(density);
+  const float s = kit::toolStripSpacing(density);
+  const float b = kit::sizes(density).toolCellSize;
+  uint32_t rows = 0;
+  for (uint32_t g : kGroupSizes) rows += (g + columns - 1) / columns;
+  return 2 * p + static_cast<float>(rows) * (b + s) - s + 2 * (kGroupGap + s);
+}
+
 const char* symmetryLabel(uint8_t symmetry) {
   switch (symmetry) {
     case 1: return localised("Symmetry: Horizontal");
@@ -58,6 +73,23 @@ const char* symmetryLabel(uint8_t symmetry) {
 }
 
 }  // namespace
+
+float SpriteView::leastWidth() const {
+  const kit::Density d = density();
+  const float m = touch ? kStripMarginTouch : kStripMargin;
+  const float b = kit::sizes(d).toolCellSize;
+  const float strip = kLeastStripColumns * b + (kLeastStripColumns - 1) * kit::toolStripSpacing(d) +
+                      2 * kit::toolStripPadding(d);
+  return m + strip + m + (touch ? kCanvasLeastTouch : kCanvasLeast) + (touch ? kSideNarrowTouch : kSideNarrow);
+}
+
+float SpriteView::leastHeight() const {
+  const kit::Density d = density();
+  const float m = touch ? kStripMarginTouch : kStripMargin;
+  const float foot = kFootMargin + kit::sizes(d).buttonHeight + (touch ? kFootRowTouch : kFootRow) + kFootBottom;
+  const float tools = m + stripHeight(d, kLeastStripColumns) + kStripFoot;
+  return kit::sizes(d).barHeight + std::max(touch ? kCanvasLeastTouch : kCanvasLeast, tools) + foot;
+}
 
 float SpriteView::footTop() const {
   const float ctl = kit::sizes(density()).buttonHeight;
@@ -105,6 +137,7 @@ void SpriteView::layout() {
                                  kTargetTogglePresses, kLayerBar);
   targets.targets[grid].actions = kActionToggle;
   if (doc.gridEnabled) targets.targets[grid].flags |= kTargetChecked;
+  barTextRight = gridRight - ctl - kBarGap;
 
   float top = barHeight;
   if (pack.fromPack) {
@@ -118,6 +151,8 @@ void SpriteView::layout() {
   } else {
     const float m = touch ? kStripMarginTouch : kStripMargin;
     layoutStrip(m, top + m);
+    // In a pane narrower than the view asks for, the side panel gives way to the strip.
+    sideArea[0] = std::max(sideArea[0], stripArea[2] + m);
     canvasArea[0] = stripArea[2] + m;
     canvasArea[1] = top;
     canvasArea[2] = sideArea[0];
@@ -161,9 +196,7 @@ void SpriteView::layoutStrip(float x, float y) {
   const float limit = footTop() - kStripFoot;
   uint32_t columns = kMaxStripColumns + 1;
   for (uint32_t c = 1; c <= kMaxStripColumns; ++c) {
-    uint32_t rows = 0;
-    for (uint32_t g : kGroupSizes) rows += (g + c - 1) / c;
-    if (limit >= y + 2 * p + rows * (b + s) - s + 2 * (kGroupGap + s)) {
+    if (limit >= y + stripHeight(density(), c)) {
       columns = c;
       break;
     }

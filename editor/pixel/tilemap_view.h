@@ -297,6 +297,8 @@ class TilemapView : public PixelPane {
 
   // ---- layout and drawing helpers ----
   void layoutTools(float top);
+  float leastWidth() const override;
+  float leastHeight() const override;
   void layoutSide();
   void drawBar();
   void drawCanvas();

@@ -37,8 +37,36 @@ constexpr float kPickerMinHeight = 40;
 constexpr float kPickerScales[] = {4, 3, 2, 1};
 constexpr uint32_t kStateToggle = kTargetTogglePresses;
 constexpr uint32_t kMapTargetOpensMenu = 8;
+// The least canvas worth painting on, each way: what the window keeps for it.
+constexpr float kMapCanvasLeast[2] = {120, 160};
+// The tool rows that start a new group, a little further down.
+constexpr bool startsGroup(uint32_t row) { return row == 3 || row == 4 || row == 6; }
+
+// The tool strip's height, every tool in one column.
+float toolsHeight(kit::Density density) {
+  const float s = kit::toolStripSpacing(density);
+  const float b = kit::sizes(density).toolCellSize;
+  float h = 2 * kit::toolStripPadding(density) + static_cast<float>(tilemap::kToolRowCount) * (b + s) - s;
+  for (uint32_t i = 0; i < tilemap::kToolRowCount; ++i) {
+    if (startsGroup(i)) h += kMapGroupGap + s;
+  }
+  return h;
+}
 
 }  // namespace
+
+float TilemapView::leastWidth() const {
+  const int t = touch ? 1 : 0;
+  const kit::Density d = density();
+  const float strip = kit::sizes(d).toolCellSize + 2 * kit::toolStripPadding(d);
+  return kMapMargin[t] + strip + kMapMargin[t] + kMapCanvasLeast[t] + kMapSideNarrow[t];
+}
+
+float TilemapView::leastHeight() const {
+  const int t = touch ? 1 : 0;
+  const kit::Density d = density();
+  return kit::sizes(d).barHeight + std::max(kMapCanvasLeast[t], kMapMargin[t] + toolsHeight(d) + kMapMargin[t]);
+}
 
 bool TilemapView::rowOn(const tilemap::ToolRow& row) const {
   const TilemapDoc& d = document;
@@ -114,7 +142,10 @@ void TilemapView::layout() {
     const float w = kit::segmentedLayout(painterFor(scratch), 0, segmentTop, labels, 2, rects, 0);
     scratch.destroy();
     const float layerRight = gridRight - ctl - kLayerGap;
-    if (layerRight - w > left + kLayerGap) {
+    barTextRight = gridRight - ctl - kMapBarGap;
+    // The switch never covers the map's chip; the note gives way to it.
+    if (layerRight - w > std::max(left, barChipRight()) + kLayerGap) {
+      barTextRight = layerRight - w - kLayerGap;
       const float x = layerRight - w;
       const int32_t group = addTarget(-1, kRoleGroup, "tilemap.layer", localised("Layer"), x, segmentTop,
                                       layerRight, segmentTop + k.segmentedHeight, 0, tilemap::kLayerBarGroup, 0, 0);
@@ -139,9 +170,11 @@ void TilemapView::layout() {
     canvasArea[2] = width;
     canvasArea[3] = tray.top;
   } else {
+    // In a pane narrower than the view asks for, the side panel gives way to the strip.
+    if (sideRect[2] > sideRect[0]) sideRect[0] = std::min(sideRect[2], std::max(sideRect[0], stripRect[2] + m));
     canvasArea[0] = stripRect[2] + m;
     canvasArea[1] = top;
-    canvasArea[2] = sideRect[0];
+    canvasArea[2] = std::max(sideRect[0], canvasArea[0]);
     canvasArea[3] = height;
   }
   const int32_t canvas = addTarget(-1, kRoleDocument, "tilemap.canvas",
@@ -195,7 +228,7 @@ void TilemapView::layoutTools(float top) {
       x1 = cell[2];
       y1 = cell[3];
     } else {
-      if (i == 3 || i == 4 || i == 6) y += kMapGroupGap + s;
+      if (startsGroup(i)) y += kMapGroupGap + s;
       x0 = m + p;
       y0 = y;
       x1 = x0 + b;

@@ -1,11 +1,12 @@
 // The time line's recording side: every tick's World and drawn quads copied into
 // the slot of their frame, the memory those copies hold counted against the
-// preference's budget and trimmed oldest first, and the script value the
-// inspector follows through the kept frames.
+// preference's budget and trimmed oldest first, the script's globals recorded
+// beside them, and the script value the inspector follows through the kept frames.
 #include <algorithm>
 
 #include "editor/prefs/prefs.h"
 #include "editor/project/game_session.h"
+#include "script/binding/script_program.h"
 
 namespace tvu::game {
 namespace {
@@ -61,6 +62,9 @@ void Session::record() {
   if (!hasHistory) historyFirst = number;
   hasHistory = 1;
   historyLast = number;
+  // The globals go with the snapshot of their frame: the inspector's Values tab,
+  // the time line's change marks and the assistant read them by frame.
+  if (program != nullptr && program->vm() != nullptr) valueHistory.record(*program->vm(), number);
   trimHistory();
 }
 

@@ -3,8 +3,7 @@
 // held as a tree of shared nodes so that an unchanged value, or an unchanged part of
 // a large list or dictionary, costs nothing from one frame to the next. The
 // inspector lists the values at the frame shown, the time line marks the changes.
-// The recorder is dormant in this system: nothing calls `record`, so the history
-// stays empty and every query answers as for an empty history.
+// The session records into it with every snapshot it keeps.
 #pragma once
 
 #include <array>

@@ -45,7 +45,10 @@ class FakeView : public View {
     *reason = "Refused by the view";
     return 0;
   }
+  float leastWidth() const override { return least[0]; }
+  float leastHeight() const override { return least[1]; }
 
+  float least[2] = {0, 0};  // the content size the view asks the window for
   std::string text;
   std::string module;
   int replacements = 0;

@@ -92,6 +92,36 @@ TEST_F(ChromeTest, SplitsKeepEachSidesMinimumWhereTheRoomAllows) {
   }
 }
 
+// A layout kept as shares of a 1600-point window: files, a sprite, a tile map and the
+// preview side by side. In a smaller window each editor keeps the width its view
+// asks for, and the other panes give way, below their own minimum when they must.
+TEST_F(ChromeTest, EditorsKeepTheRoomTheirViewsAskForAndTheOtherPanesGiveWay) {
+  const std::string json =
+      "{\"version\":1,\"focused\":2,\"root\":{\"split\":\"h\",\"ratio\":0.15,\"a\":{\"id\":1,\"pane\":\"files\"},"
+      "\"b\":{\"split\":\"h\",\"ratio\":0.24,\"a\":{\"id\":2,\"pane\":\"sprite\"},\"b\":{\"split\":\"h\",\"ratio\":0.32,"
+      "\"a\":{\"id\":3,\"pane\":\"tilemap\"},\"b\":{\"id\":4,\"pane\":\"preview\"}}}}}";
+  const float sprite = 330;
+  const float tilemap = 350;
+  struct Case {
+    float width;
+    float others;  // what the files and preview panes keep
+  } cases[] = {{1280, 200}, {1000, 120}, {930, 120}};
+  for (const Case& k : cases) {
+    Chrome& c = newChrome(k.width, 800);
+    ASSERT_EQ(tvu_chrome_set_layout(handle(c), json.c_str(), static_cast<uint32_t>(json.size())), 1);
+    c.layout();
+    ASSERT_EQ(c.slots.count, 4u);
+    fake(c.slots[1].view).least[0] = sprite;
+    fake(c.slots[2].view).least[0] = tilemap;
+    c.layout();
+    const auto widthOf = [&c](uint32_t i) { return c.slots[i].content[2] - c.slots[i].content[0]; };
+    EXPECT_GE(widthOf(1), sprite) << k.width;
+    EXPECT_GE(widthOf(2), tilemap) << k.width;
+    EXPECT_GE(widthOf(0), k.others) << k.width;
+    EXPECT_GE(widthOf(3), k.others) << k.width;
+  }
+}
+
 TEST_F(ChromeTest, AShortPaneIsAllBarAndAMaximizedPaneHidesTheOthers) {
   Chrome& c = newChrome(1280, 44 + 20);
   c.layout();

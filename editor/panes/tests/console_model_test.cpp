@@ -205,21 +205,30 @@ TEST_F(ConsoleRows, AProblemWithoutDetailHasButtonsWhichStackWhenNarrow) {
   EXPECT_EQ(narrow[2].height, 2 * button + 12);
 }
 
-TEST_F(ConsoleRows, AWarningIsAsHighAsItsWrappedLinesAtMostFour) {
+// Printed lines wrap as warnings do, in the room the source label and the repeat
+// badge leave: none of it is cut off at the pane's edge.
+TEST_F(ConsoleRows, ALineIsAsHighAsItsWrappedTextAtMostFour) {
   Session session;
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += "word ";
   session.addLine(ConsoleLine::kWarning, std::string(20, 'w'), "", 0, 0, "");
-  session.addLine(ConsoleLine::kWarning, std::string(200, 'x') + " " + std::string(10, 'y') + " z z z z z z z z z z",
-                  "", 0, 0, "");
-  uint32_t starts[4];
-  uint32_t lengths[4];
-  // 40 points is the least wrap width: five bytes a line.
-  EXPECT_EQ(tvu::warningLines(painter(), 100, "aaaa bbbb cccc dddd eeee ffff", starts, lengths), 4u);
-  EXPECT_EQ(tvu::warningLines(painter(), 800, "", starts, lengths), 1u);
-  const std::vector<ConsoleRow> out = rows(session, 400, tvu::kConsoleAll);
-  ASSERT_EQ(kinds(out), "HLL");
+  session.addLine(ConsoleLine::kWarning, longText, "", 0, 0, "");
+  session.addLine(ConsoleLine::kPrint, "score 12 after 300 frames", "main", 60, 1, "");
+  const std::vector<ConsoleRow> out = rows(session, 240, tvu::kConsoleAll);
+  ASSERT_EQ(kinds(out), "HLLL");
   EXPECT_EQ(out[1].height, 24);
-  EXPECT_GT(out[2].height, 24);
-  EXPECT_LE(out[2].height, 4 * 24);
+  EXPECT_EQ(out[2].height, 4 * 24);
+  EXPECT_EQ(out[3].height, 2 * 24) << "a print too long for the room beside its source label takes two lines";
+
+  // With fixed metrics (7 points a byte) the text stops before "main:60" and its gap.
+  const ConsoleLine& print = session.consoleRuns[0].lines[2];
+  const tvu::ConsoleLineText text = tvu::consoleLineText(painter(), 240, print);
+  EXPECT_EQ(text.x1, 240 - 12 - 7 * 7 - 8);
+  EXPECT_EQ(print.text.substr(text.starts[1], text.lengths[1]), "300 frames");
+  // The last of four lines holds the rest of the text, to be cut short where it is drawn.
+  const tvu::ConsoleLineText full = tvu::consoleLineText(painter(), 240, session.consoleRuns[0].lines[1]);
+  ASSERT_EQ(full.lines, 4u);
+  EXPECT_EQ(full.starts[3] + full.lengths[3], longText.size());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // An inspector pane on a real game session, with helpers to run and step the
-// game (recording the script's globals into the value history each frame, as
-// the product's recorder would), to find targets and to read drawn texts.
+// game (the session records the script's globals with every frame it keeps),
+// to find targets and to read drawn texts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,21 +21,14 @@ struct InspectorStage {
     pane.attachGame(&session);
     build();
   }
-  // Starts the game and records its first frame's values.
+  // Starts the game.
   void start() {
     session.run(0);
     session.tick(0);
     ASSERT_EQ(session.state, tvu::game::kRunning);
-    record();
-  }
-  void record() {
-    if (recording) session.valueHistory.record(*session.program->vm(), session.frame);
   }
   void step(uint32_t n) {
-    for (uint32_t i = 0; i < n && session.state == tvu::game::kRunning; ++i) {
-      session.advance();
-      record();
-    }
+    for (uint32_t i = 0; i < n && session.state == tvu::game::kRunning; ++i) session.advance();
   }
   const TVUFrame& build() { return *pane.buildFrame(0); }
 
@@ -72,7 +65,6 @@ struct InspectorStage {
     return 0;
   }
 
-  bool recording = false;
   tvu::game::Session session;
   tvu::InspectorView pane;
 };

@@ -60,7 +60,6 @@ constexpr const char* kHop =
 class Values : public ::testing::Test, public InspectorStage {
  protected:
   void SetUp() override {
-    recording = true;
     setText(session, "main.py", kValues);
     setText(session, "hop.py", kHop);
     setText(session, "settings.tavloproj", kMechanicSettings);
@@ -180,6 +179,27 @@ TEST_F(Values, TheFilterKeepsMatchingNamesAndShowsFoldersOpen) {
   setFilter("zzz");
   EXPECT_TRUE(pane.valueRows.empty());
   EXPECT_NE(named("inspector.values.empty"), nullptr);
+}
+
+// The Values tab only reads; a mechanic's tune leads to the Mechanics tab, where a
+// person changes it in the running game and in its script.
+TEST_F(Values, AMechanicsLinkLeadsToTheTunesSliderWhichChangesTheGameAndTheScript) {
+  clickOn("inspector.value.hop.HEIGHT.mechanics");
+  EXPECT_EQ(pane.tab, tvu::InspectorView::kTabMechanics);
+  EXPECT_EQ(pane.scrollY, 0);
+  ASSERT_NE(named("inspector.tune.hop.HEIGHT"), nullptr);
+  EXPECT_EQ(value("inspector.tune.hop.HEIGHT"), "4");
+
+  session.setPaused(false);
+  pane.accessBuild();
+  pane.accessDo(tvu::targetId("inspector.tune.hop.HEIGHT"), tvu::kActionIncrement);
+  build();
+  double live = 0;
+  ASSERT_TRUE(session.globalNumber("hop.HEIGHT", &live));
+  EXPECT_EQ(live, 5);
+  const std::vector<uint8_t>* hop = session.file("hop.py");
+  ASSERT_NE(hop, nullptr);
+  EXPECT_TRUE(std::string(hop->begin(), hop->end()).starts_with("HEIGHT: tune(1, 9) = 5\n"));
 }
 
 TEST_F(Values, AnEntityGoneAtTheFrameShownIsNamedFaintlyWithoutAChip) {

@@ -203,13 +203,7 @@ class TimeLane : public TimePane {
             "    if ticks == 100 or ticks == 200 or ticks == 250:\n"
             "        n += 1\n");
     session.run(0);
-    const tavlo_script::VM* vm = session.program->vm();
-    ASSERT_NE(vm, nullptr);
-    session.valueHistory.record(*vm, session.frame);
-    while (session.frame < 350) {
-      session.advance();
-      session.valueHistory.record(*vm, session.frame);
-    }
+    while (session.frame < 350) session.advance();
   }
 };
 

@@ -77,12 +77,13 @@ TEST_F(SessionHistory, ALowerBudgetDropsTheOldestAtTheNextTickEvenWhilePaused) {
   session.showFrame(3);
   ASSERT_EQ(session.shownFrame, 3);
   const uint64_t oneFrame = session.frameBytes(20);
-  budget = oneFrame * 5;
+  // The recorded globals count against the budget too; they do not change here.
+  budget = oneFrame * 5 + session.valueHistory.totalBytes;
   const uint32_t generation = session.generation;
 
   session.tick(1000);
   EXPECT_EQ(session.historyLast, 20u);
-  EXPECT_LE(session.snapshotBytes, budget);
+  EXPECT_LE(session.snapshotBytes + session.valueHistory.totalBytes, budget);
   EXPECT_GE(session.historyFirst, 15u);
   EXPECT_LE(session.historyFirst, 16u);
   // The shown frame fell out and moves to the new oldest one.
@@ -167,7 +168,7 @@ TEST_F(SessionHistory, PickedValueMovesTheGenerationOnceAndHasNoChangeToFind) {
   session.pickValue("score");
   session.pickValue("score");
   EXPECT_EQ(session.generation, generation + 1);
-  // The value recorder is dormant: nothing to show.
+  // No global is named so: no change to find.
   EXPECT_EQ(session.valueChangeFrom(1), -1);
   EXPECT_FALSE(session.showValueChange(-1));
 }

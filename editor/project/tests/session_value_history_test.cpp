@@ -299,14 +299,21 @@ TEST_F(RecordedGame, OnlyThreeHundredFramesAreKept) {
   EXPECT_EQ(history.names[history.nameIndex.at("main.n")].changes.front().frame, 100u);
 }
 
-// The session clears and trims its history with the snapshots, counting it in the budget.
-TEST(SessionValueHistory, ClearedWithTheSnapshotsAndCountedInTheBudget) {
+// A running game's globals are recorded with every frame the session keeps,
+// cleared with the snapshots and counted in the budget.
+TEST(SessionValueHistory, RecordsEveryFrameItKeepsAndClearsWithTheSnapshots) {
   tvu::game::Session session;
-  tvu_project_test::setText(session, "main.py", kGame);
+  tvu_project_test::setText(session, "main.py", "n = 0\ndef update():\n    global n\n    n += 1\n");
   session.run(0);
   ASSERT_EQ(session.state, tvu::game::kRunning);
-  session.advance();
-  session.valueHistory.record(*session.program->vm(), session.frame);
+  for (int i = 0; i < 3; ++i) session.advance();
+  VSlot slot;
+  bool changed = false;
+  ASSERT_TRUE(session.valueHistory.valueAt("main.n", session.frame, &slot, &changed));
+  EXPECT_EQ(session.valueHistory.repr(slot, 8), std::to_string(session.frame));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(session.valueHistory.firstFrame, session.historyFirst);
+  EXPECT_EQ(session.valueHistory.lastFrame, session.historyLast);
   ASSERT_GT(session.valueHistory.totalBytes, 0u);
   session.clearHistory();
   EXPECT_EQ(session.valueHistory.totalBytes, 0u);

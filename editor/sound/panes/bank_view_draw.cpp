@@ -237,9 +237,10 @@ void BankView::drawRow(const kit::Painter& p, const Target& row) {
   const float nameHeight = nm.ascent + nm.descent;
   const float total = nameHeight + 1 + dm.ascent + dm.descent;
   const float top = (row.y0 + row.y1) / 2 - total / 2;
+  // Both lines end before the mini waveform at the row's right.
   p.wordsTo(textX, top + nm.ascent, nameType, sound.name.c_str(), row.x1 - kNameRoom, th.text);
-  p.words(textX, top + nameHeight + 1 + dm.ascent, detailType, 0, targets.text(row.value),
-          selected ? th.text : th.textSecondary);
+  p.wordsTo(textX, top + nameHeight + 1 + dm.ascent, detailType, targets.text(row.value), row.x1 - kNameRoom,
+            selected ? th.text : th.textSecondary);
   const size_t n = sound.peaks.size();
   if (n == 0) return;
   const float mid = (row.y0 + row.y1) / 2;

@@ -1,6 +1,7 @@
 // Edits reach the game's files: each pass compares what a view holds with
 // what it was last loaded from or synced to, and stores whole files only where
 // they differ. What it stores it records, so reconcile finds nothing to load back.
+#include "editor/base/line_breaks.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/user_defaults.h"
@@ -18,24 +19,26 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
+std::string_view asText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 }  // namespace
 
 void HostSession::syncCode(const Pane& pane, const std::string& text) {
   const auto record = loaded.find(pane.view);
   if (record == loaded.end()) return;
   const std::string name = record->second.name;
-  const std::vector<std::uint8_t> bytes = bytesOf(text);
+  const std::vector<std::uint8_t> bytes = bytesOf(tvu::withLineBreaksOf(text, asText(record->second.source)));
   record->second = Loaded{pane.view, name, text, record->second.generation, bytes};
   setFile(name, bytes);
-  // Other panes on the same file show what was just stored.
+  // Other panes on the same file show what was just stored, with the history
+  // that made it: Undo in any of them takes back the file's newest edit.
   for (const Pane& other : panes) {
     if (other.id() == pane.id() || !other.isCode()) continue;
     const auto mirror = loaded.find(other.view);
-    if (mirror == loaded.end() || mirror->second.name != name || mirror->second.text == text) continue;
-    CoreBytes::with(bytes, [&](const std::uint8_t*, std::uint32_t count) {
-      tvu_view_set_text(other.view, text.c_str(), count);
-      return true;
-    });
+    if (mirror == loaded.end() || mirror->second.name != name) continue;
+    tvu_view_follow_text(other.view, pane.view);
     mirror->second = Loaded{other.view, name, text, mirror->second.generation, bytes};
   }
 }

@@ -134,6 +134,36 @@ TEST_F(BankPane, ListsTheBankWithTheSelectedRowTheChipAndTheFoot) {
   EXPECT_EQ(colourOf(frame, kFootLayer, "Sound(\"sfx/coin\")"), th.warning);
 }
 
+// In a narrow pane a row's name and its length with "made here" stop before the
+// mini waveform at the row's right (the fixed metrics give 7 points a byte).
+TEST_F(BankPane, ANarrowRowsTextsStopBeforeItsWaveform) {
+  BankView narrow;
+  attach(narrow, 220);
+  const TVUFrame* frame = narrow.buildFrame(1);
+  narrow.ensureLayout();
+  const Target* row = narrow.findTag(BankView::kTagRow, coin);
+  ASSERT_NE(row, nullptr);
+  const float waveform = row->x1 - 52;
+  const std::string name = "coin";
+  const std::string detail = narrow.targets.text(row->value);
+  uint32_t seen = 0;
+  for (uint32_t i = 0; i < frame->layer_count; ++i) {
+    const TVULayer& layer = frame->layers[i];
+    if (layer.id != kContentLayer) continue;
+    for (uint32_t c = 0; c < layer.command_count; ++c) {
+      const TVUCommand& command = layer.commands[c];
+      const std::string text(layer.text + command.text_offset, command.text_length);
+      if (command.kind != TVU_CMD_TEXT || command.y0 < row->y0 || command.y0 > row->y1) continue;
+      if (text != name && text != detail) continue;
+      float right = command.x0 + 7 * static_cast<float>(text.size());
+      if ((command.flags & TVU_CLIP_END) != 0) right = std::min(right, command.x1);
+      EXPECT_LE(right, waveform) << text;
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 2u) << detail;
+}
+
 TEST_F(BankPane, UpAndDownMoveTheSelectionAndStopAtTheEnds) {
   bank.select(0);
   key(TVU_KEY_DOWN);

@@ -105,8 +105,9 @@ PopupMenu::PopupMenu(MenuTree tree, MenuOwner owner, float x, float y, float wid
     float widest = kMinimumWidth;
     for (const MenuEntry& entry : menu) {
       if (entry.separator) continue;
-      // The row's highlight is inset on both sides, and the title sits inside it.
-      float row = 2 * kRowInset + kTitleInset + std::ceil(p.measure(titleType, entry.title.c_str()).width) + kRightInset;
+      // The row's highlight stands inside the box by kRowInset on each side, and the title inside the row.
+      float row = 2 * kRowInset + kTitleInset + std::ceil(p.measure(titleType, entry.title.c_str()).width) +
+                  kRightInset;
       if (!entry.key.empty()) row += kKeysGap + std::ceil(p.measure(keysType, entry.key.c_str()).width);
       if (entry.submenu >= 0) row += kChevronRoom;
       widest = std::max(widest, row);
@@ -122,23 +123,6 @@ PopupMenu::PopupMenu(MenuTree tree, MenuOwner owner, float x, float y, float wid
 }
 
 float PopupMenu::rowHeight(const MenuEntry& entry) const { return entry.separator ? kSeparatorHeight : kRowHeight; }
-
-float PopupMenu::titleRoom(int menu, const MenuEntry& entry) const {
-  if (menu < 0 || static_cast<std::size_t>(menu) >= widths_.size()) return 0;
-  tvu::CommandBuffer scratch{};
-  const tvu::kit::Painter p = tvu::kit::painter(scratch, personTheme(), platform_, tvu::kit::Density::Regular);
-  const tvu::kit::Type keysType = tvu::kit::type(tvu::kit::TypeRole::Label, p.density);
-  float right = widths_[static_cast<std::size_t>(menu)] - kRowInset - kRightInset;
-  if (!entry.key.empty()) right -= std::ceil(p.measure(keysType, entry.key.c_str()).width) + kKeysGap;
-  if (entry.submenu >= 0) right -= kChevronRoom;
-  return right - (kRowInset + kTitleInset);
-}
-
-float PopupMenu::titleWidth(const MenuEntry& entry) const {
-  tvu::CommandBuffer scratch{};
-  const tvu::kit::Painter p = tvu::kit::painter(scratch, personTheme(), platform_, tvu::kit::Density::Regular);
-  return std::ceil(p.measure(tvu::kit::type(tvu::kit::TypeRole::Body, p.density), entry.title.c_str()).width);
-}
 
 float PopupMenu::rowTop(int menu, int row) const {
   float top = kPadding;

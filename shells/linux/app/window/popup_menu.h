@@ -76,10 +76,6 @@ class PopupMenu {
   // A row's top and height in its box.
   float rowTop(int menu, int row) const;
   float rowHeight(const MenuEntry& entry) const;
-  // The room a row's title has between its check mark and its keys or chevron,
-  // in a box of the menu's width, and the title's own width.
-  float titleRoom(int menu, const MenuEntry& entry) const;
-  float titleWidth(const MenuEntry& entry) const;
   const MenuTree& tree() const { return tree_; }
 
  private:

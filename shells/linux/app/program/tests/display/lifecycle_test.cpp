@@ -189,16 +189,16 @@ class Lifecycle : public ::testing::Test {
     return ((pixel >> 16) & 0xFF) > 0xF0 && ((pixel >> 8) & 0xFF) < 0x10 && (pixel & 0xFF) < 0x10;
   }
   bool redNow(int left, int top) const {
-    Display* x = XOpenDisplay(display_.c_str());
+    Display* x = tavlo_program_test::openLooking(display_);
     if (x == nullptr) return false;
     const bool shown = red(x, gameWindow(), left, top);
-    XCloseDisplay(x);
+    tavlo_program_test::closeLooking(x);
     return shown;
   }
   // Waits until the point shows red, looking again whenever the X connection
   // has something to read and at least every tenth of a second, as the game draws.
   bool waitForRed(int left, int top) const {
-    Display* x = XOpenDisplay(display_.c_str());
+    Display* x = tavlo_program_test::openLooking(display_);
     if (x == nullptr) return false;
     const Window window = gameWindow();
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeadlineSeconds);
@@ -206,7 +206,7 @@ class Lifecycle : public ::testing::Test {
     while (window != 0 && !(shown = red(x, window, left, top)) && std::chrono::steady_clock::now() < end) {
       tavlo_program_test::awaitX(x);
     }
-    XCloseDisplay(x);
+    tavlo_program_test::closeLooking(x);
     return shown;
   }
   // main.py as the archive on disk holds it.

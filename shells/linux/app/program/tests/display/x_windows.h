@@ -12,12 +12,64 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "shells/linux/render/png_file.h"
 
 namespace tavlo_program_test {
+
+// The connections the tests look through. A window the tests found can go
+// (an alert answered, a window closed) before they ask about it, and Xlib's
+// own handler would end the whole test program on that error; on these
+// connections the call fails instead, and the callers look again. Errors on
+// any other connection, such as the program's own, go on to the handler that
+// was there before.
+struct LookingConnections {
+  std::mutex guard;
+  std::multiset<Display*> open;  // a closed address may be opened again before it is let go
+  XErrorHandler previous = nullptr;
+};
+inline LookingConnections& lookingConnections() {
+  static LookingConnections connections;
+  return connections;
+}
+inline int forgiveLookingErrors(Display* x, XErrorEvent* error) {
+  LookingConnections& connections = lookingConnections();
+  XErrorHandler previous = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(connections.guard);
+    if (connections.open.count(x) != 0) return 0;
+    previous = connections.previous;
+  }
+  return previous != nullptr ? previous(x, error) : 0;
+}
+
+// An X connection to `display` for looking at windows that may go meanwhile;
+// nullptr when there is none. Closed with closeLooking.
+inline Display* openLooking(const std::string& display) {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    LookingConnections& connections = lookingConnections();
+    const std::lock_guard<std::mutex> lock(connections.guard);
+    connections.previous = XSetErrorHandler(forgiveLookingErrors);
+  });
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return nullptr;
+  LookingConnections& connections = lookingConnections();
+  const std::lock_guard<std::mutex> lock(connections.guard);
+  connections.open.insert(x);
+  return x;
+}
+inline void closeLooking(Display* x) {
+  if (x == nullptr) return;
+  XCloseDisplay(x);
+  LookingConnections& connections = lookingConnections();
+  const std::lock_guard<std::mutex> lock(connections.guard);
+  connections.open.erase(connections.open.find(x));
+}
 
 // Waits up to a tenth of a second for the X connection to have something to
 // read, then reads all it has: a caller looking again for a change looks at
@@ -62,7 +114,7 @@ inline Window windowTitled(Display* x, const std::string& title) {
 // none does), looking again whenever the X server reports a window made,
 // named or gone; `seconds` only bounds the wait. The window, or 0.
 inline Window waitForTitled(const std::string& display, const std::string& title, bool stands, double seconds) {
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = openLooking(display);
   if (x == nullptr) return 0;
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask | PropertyChangeMask);
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -71,7 +123,7 @@ inline Window waitForTitled(const std::string& display, const std::string& title
     awaitX(x);
     found = windowTitled(x, title);
   }
-  XCloseDisplay(x);
+  closeLooking(x);
   return found;
 }
 
@@ -80,9 +132,9 @@ inline Window waitForTitled(const std::string& display, const std::string& title
 // looking again whenever the X connection has something to read; false when
 // it never was within `seconds`.
 inline bool windowPicture(const std::string& display, Window window, const std::string& file, double seconds) {
-  Display* x = XOpenDisplay(display.c_str());
+  Display* x = openLooking(display);
   if (x == nullptr || window == 0) {
-    if (x != nullptr) XCloseDisplay(x);
+    closeLooking(x);
     return false;
   }
   XSelectInput(x, window, ExposureMask | StructureNotifyMask);
@@ -114,7 +166,7 @@ inline bool windowPicture(const std::string& display, Window window, const std::
     if (drawn) break;
     awaitX(x);
   }
-  XCloseDisplay(x);
+  closeLooking(x);
   return drawn && (file.empty() || tavlo_render::png::write(rgba, shape.width, shape.height, file));
 }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "editor/capi/tvu.h"
+#include "shells/linux/app/window/overlay_frame.h"
+#include "shells/linux/app/window/popup_menu.h"
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/app/window/tests/display/display_fixture.h"
 #include "shells/linux/render/png_file.h"
@@ -135,13 +137,20 @@ TEST_F(RequestWindowTest, TheSpriteSettingsMenuShowsEveryTitleWhole) {
   ASSERT_TRUE(settings.has_value());
   ASSERT_TRUE(clickAt(sprite->info.x + settings->x + settings->w / 2, sprite->info.y + settings->y + settings->h / 2, 1));
   ASSERT_TRUE(pumpUntil([this] { return window->view().overlay().popupOpen(); })) << "no popup opened";
-  const tavlo_app::PopupMenu* popup = window->view().overlay().popup();
+  // The menu's own rows drawn again with the window's fonts: no title is cut.
+  tavlo_app::PopupMenu drawnAgain(window->view().overlay().popup()->tree(), tavlo_app::MenuOwner::PaneView, 10, 10,
+                                  1280, 800, {});
+  tavlo_app::OverlayFrame overlay(1);
+  drawnAgain.draw(overlay, 1280, 800);
+  ASSERT_EQ(overlay.frame().layer_count, 1u);
+  const TVULayer& layer = overlay.frame().layers[0];
   bool sawZoomRow = false;
-  for (const auto& entry : popup->tree().menus.front()) {
-    if (entry.separator) continue;
-    sawZoomRow = sawZoomRow || entry.title == "Zoom in Whole Steps";
-    // Measured with the window's own fonts, as the menu is drawn.
-    EXPECT_GE(popup->titleRoom(0, entry), popup->titleWidth(entry)) << entry.title;
+  for (std::uint32_t i = 0; i < layer.command_count; ++i) {
+    const TVUCommand& command = layer.commands[i];
+    if (command.kind != 2) continue;
+    const std::string text(layer.text + command.text_offset, command.text_length);
+    sawZoomRow = sawZoomRow || text == "Zoom in Whole Steps";
+    EXPECT_EQ(command.flags & TVU_CLIP_END, 0) << "cut: " << text;
   }
   EXPECT_TRUE(sawZoomRow);
   picture("sprite-settings-menu.png");
