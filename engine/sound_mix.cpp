@@ -44,11 +44,10 @@ PanGains panGains(float volume, float pan) {
 }
 
 void tvMixSound(TvSoundData& sound, const WavData& wav, float* out, std::uint32_t frames) {
-  if (sound.finished || wav.samples.empty() || wav.channels == 0) return;
+  if (sound.finished || wav.channels == 0) return;
   const PanGains gains = panGains(sound.volume, sound.pan);
   const std::uint64_t channels = wav.channels;
   const std::uint64_t total = wav.samples.size() / channels;
-  if (total == 0) return;
   // A mono sound feeds both sides from its one channel.
   const std::uint64_t rightChannel = channels != 1 ? 1 : 0;
   const float* samples = wav.samples.data();
@@ -58,6 +57,11 @@ void tvMixSound(TvSoundData& sound, const WavData& wav, float* out, std::uint32_
     sound.delay -= skipped;
     out += std::uint64_t{skipped} * kAudioChannels;
     frames -= skipped;
+  }
+  // A sound without a frame is silence that ends once its delay has passed.
+  if (total == 0) {
+    if (sound.delay == 0 && !sound.loop) sound.finished = 1;
+    return;
   }
 
   const float pitch = effectivePitch(sound.pitch);

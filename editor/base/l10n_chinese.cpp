@@ -2170,6 +2170,12 @@ constexpr L10nSource kSource[] = {
     {"music", "音乐", nullptr},
     // A pane whose file another program deleted: its text is kept until the tab closes.
     {"Deleted on disk", "已从磁盘中删除", nullptr},
+    {"“{file}” can't be imported: the file is empty.", "无法导入“{file}”：文件是空的。", nullptr},
+    {"“{file}” can't be imported: 8-bit samples are not supported.", "无法导入“{file}”：不支持 8 位采样。", nullptr},
+    {"“{file}” can't be imported: its WAV sample format is not supported.", "无法导入“{file}”：不支持它的 WAV 采样格式。", nullptr},
+    {"“{file}” can't be imported: only mono and stereo sounds are supported.", "无法导入“{file}”：只支持单声道和立体声的声音。", nullptr},
+    {"“{file}” can't be imported: its sample rate is not supported.", "无法导入“{file}”：不支持它的采样率。", nullptr},
+    {"“{file}” can't be imported: the file is damaged.", "无法导入“{file}”：文件已损坏。", nullptr},
 };
 
 }  // namespace

@@ -2169,6 +2169,12 @@ constexpr L10nSource kSource[] = {
     {"music", "musique", nullptr},
     // A pane whose file another program deleted: its text is kept until the tab closes.
     {"Deleted on disk", "Supprimé du disque", nullptr},
+    {"“{file}” can't be imported: the file is empty.", "Impossible d’importer « {file} » : le fichier est vide.", nullptr},
+    {"“{file}” can't be imported: 8-bit samples are not supported.", "Impossible d’importer « {file} » : les échantillons 8 bits ne sont pas pris en charge.", nullptr},
+    {"“{file}” can't be imported: its WAV sample format is not supported.", "Impossible d’importer « {file} » : son format d’échantillons WAV n’est pas pris en charge.", nullptr},
+    {"“{file}” can't be imported: only mono and stereo sounds are supported.", "Impossible d’importer « {file} » : seuls les sons mono et stéréo sont pris en charge.", nullptr},
+    {"“{file}” can't be imported: its sample rate is not supported.", "Impossible d’importer « {file} » : sa fréquence d’échantillonnage n’est pas prise en charge.", nullptr},
+    {"“{file}” can't be imported: the file is damaged.", "Impossible d’importer « {file} » : le fichier est endommagé.", nullptr},
 };
 
 }  // namespace

@@ -2169,6 +2169,12 @@ constexpr L10nSource kSource[] = {
     {"music", "Musik", nullptr},
     // A pane whose file another program deleted: its text is kept until the tab closes.
     {"Deleted on disk", "Auf dem Datenträger gelöscht", nullptr},
+    {"“{file}” can't be imported: the file is empty.", "„{file}“ kann nicht importiert werden: Die Datei ist leer.", nullptr},
+    {"“{file}” can't be imported: 8-bit samples are not supported.", "„{file}“ kann nicht importiert werden: 8-Bit-Samples werden nicht unterstützt.", nullptr},
+    {"“{file}” can't be imported: its WAV sample format is not supported.", "„{file}“ kann nicht importiert werden: Sein WAV-Sampleformat wird nicht unterstützt.", nullptr},
+    {"“{file}” can't be imported: only mono and stereo sounds are supported.", "„{file}“ kann nicht importiert werden: Nur Mono- und Stereoklänge werden unterstützt.", nullptr},
+    {"“{file}” can't be imported: its sample rate is not supported.", "„{file}“ kann nicht importiert werden: Seine Abtastrate wird nicht unterstützt.", nullptr},
+    {"“{file}” can't be imported: the file is damaged.", "„{file}“ kann nicht importiert werden: Die Datei ist beschädigt.", nullptr},
 };
 
 }  // namespace

@@ -2170,6 +2170,12 @@ constexpr L10nSource kSource[] = {
     {"music", "音楽", nullptr},
     // A pane whose file another program deleted: its text is kept until the tab closes.
     {"Deleted on disk", "ディスクから削除されました", nullptr},
+    {"“{file}” can't be imported: the file is empty.", "「{file}」を読み込めません。ファイルが空です。", nullptr},
+    {"“{file}” can't be imported: 8-bit samples are not supported.", "「{file}」を読み込めません。8 ビットのサンプルには対応していません。", nullptr},
+    {"“{file}” can't be imported: its WAV sample format is not supported.", "「{file}」を読み込めません。この WAV のサンプル形式には対応していません。", nullptr},
+    {"“{file}” can't be imported: only mono and stereo sounds are supported.", "「{file}」を読み込めません。モノラルとステレオの音だけに対応しています。", nullptr},
+    {"“{file}” can't be imported: its sample rate is not supported.", "「{file}」を読み込めません。このサンプリングレートには対応していません。", nullptr},
+    {"“{file}” can't be imported: the file is damaged.", "「{file}」を読み込めません。ファイルが壊れています。", nullptr},
 };
 
 }  // namespace

@@ -2170,6 +2170,12 @@ constexpr L10nSource kSource[] = {
     {"music", "음악", nullptr},
     // A pane whose file another program deleted: its text is kept until the tab closes.
     {"Deleted on disk", "디스크에서 삭제됨", nullptr},
+    {"“{file}” can't be imported: the file is empty.", "“{file}”을(를) 가져올 수 없습니다. 파일이 비어 있습니다.", nullptr},
+    {"“{file}” can't be imported: 8-bit samples are not supported.", "“{file}”을(를) 가져올 수 없습니다. 8비트 샘플은 지원하지 않습니다.", nullptr},
+    {"“{file}” can't be imported: its WAV sample format is not supported.", "“{file}”을(를) 가져올 수 없습니다. 이 WAV 샘플 형식은 지원하지 않습니다.", nullptr},
+    {"“{file}” can't be imported: only mono and stereo sounds are supported.", "“{file}”을(를) 가져올 수 없습니다. 모노와 스테레오 소리만 지원합니다.", nullptr},
+    {"“{file}” can't be imported: its sample rate is not supported.", "“{file}”을(를) 가져올 수 없습니다. 이 샘플링 레이트는 지원하지 않습니다.", nullptr},
+    {"“{file}” can't be imported: the file is damaged.", "“{file}”을(를) 가져올 수 없습니다. 파일이 손상되었습니다.", nullptr},
 };
 
 }  // namespace

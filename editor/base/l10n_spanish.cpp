@@ -2169,6 +2169,12 @@ constexpr L10nSource kSource[] = {
     {"music", "música", nullptr},
     // A pane whose file another program deleted: its text is kept until the tab closes.
     {"Deleted on disk", "Eliminado del disco", nullptr},
+    {"“{file}” can't be imported: the file is empty.", "No se puede importar «{file}»: el archivo está vacío.", nullptr},
+    {"“{file}” can't be imported: 8-bit samples are not supported.", "No se puede importar «{file}»: no se admiten muestras de 8 bits.", nullptr},
+    {"“{file}” can't be imported: its WAV sample format is not supported.", "No se puede importar «{file}»: su formato de muestras WAV no es compatible.", nullptr},
+    {"“{file}” can't be imported: only mono and stereo sounds are supported.", "No se puede importar «{file}»: solo se admiten sonidos mono y estéreo.", nullptr},
+    {"“{file}” can't be imported: its sample rate is not supported.", "No se puede importar «{file}»: su frecuencia de muestreo no es compatible.", nullptr},
+    {"“{file}” can't be imported: the file is damaged.", "No se puede importar «{file}»: el archivo está dañado.", nullptr},
 };
 
 }  // namespace

@@ -17,6 +17,10 @@ extern "C" {
  * 0, null or "". Null texts count as empty. */
 void tvu_view_set_text(TVUViewHandle* handle, const char* text, uint32_t length);
 void tvu_view_replace_text(TVUViewHandle* handle, const char* text, uint32_t length);
+/* The text and undo history of `source`, another code view on the same file:
+ * either view's Undo then takes back the file's newest edit. The caret stays
+ * where the text around it is unchanged. */
+void tvu_view_follow_text(TVUViewHandle* handle, TVUViewHandle* source);
 /* The number of changed-line marks afterwards. */
 uint32_t tvu_view_replace_text_by(TVUViewHandle* handle, const char* text, uint32_t length, const char* label);
 uint32_t tvu_view_changed_lines(TVUViewHandle* handle);

@@ -32,6 +32,13 @@ uint32_t tvu_sound_bank_generation(TVUSoundBank* bank);
 uint32_t tvu_sound_bank_count(TVUSoundBank* bank);
 /* A WAV (kept as it is) or Ogg Vorbis file (converted to 16-bit PCM) as a new sound. */
 bool tvu_sound_bank_import(TVUSoundBank* bank, const char* name, const uint8_t* bytes, uint32_t length);
+/* Why tvu_sound_bank_import would refuse the file, as a sentence naming it in the
+ * interface language ("x.wav" can't be imported: the file is empty); null bytes
+ * mean the file could not be read. The result is the sentence's byte length, 0
+ * when the import would take the file; as much as fits in capacity - 1 bytes is
+ * copied, with a NUL, when buffer is non-null and capacity is not 0. */
+uint32_t tvu_sound_import_refusal(const char* name, const uint8_t* bytes, uint32_t length, char* buffer,
+                                  uint32_t capacity);
 void tvu_sound_set_microphone(int present);
 /* Interleaved captured frames into the bank's take; false when it is not recording. */
 bool tvu_sound_bank_record_feed(TVUSoundBank* bank, const float* samples, uint32_t frames, uint32_t channels,

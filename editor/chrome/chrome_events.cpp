@@ -63,6 +63,8 @@ bool Chrome::event(const TVUEvent& e) {
     }
     return used;
   }
+  // Control held over a wheel turn or a click is a chord (Ctrl+wheel zooms), never a tap.
+  if (ctrlDown && e.kind != TVU_EVENT_MOVE && e.kind != TVU_EVENT_EXIT) ctrlUsed = 1;
 
   if (pressSlot >= 0) {
     if (e.kind == TVU_EVENT_RELEASE || e.kind == TVU_EVENT_DRAG_OUT) {

@@ -45,6 +45,22 @@ void renameTab(Pane& pane, uint32_t index, const char* newName) {
   pane.tabs = rebuilt;
 }
 
+// The placed pane with the most room, where a new editor pane splits off; the focused pane when none is placed.
+uint32_t roomiestPane(const Chrome& chrome) {
+  uint32_t best = chrome.layout_.focused;
+  float largest = -1;
+  for (uint32_t i = 0; i < chrome.slots.count; ++i) {
+    const PaneSlot& s = chrome.slots[i];
+    if (!s.placed) continue;
+    const float area = std::max(0.0f, s.content[2] - s.content[0]) * std::max(0.0f, s.content[3] - s.content[1]);
+    if (area > largest) {
+      largest = area;
+      best = s.id;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 bool renameTabs(Layout& layout, const char* name, const char* newName) {
@@ -71,7 +87,13 @@ uint32_t Chrome::openAsset(const char* name, uint32_t kind) {
   uint32_t id = layout_.openTab(name, kind);
   if (id == 0 && kind < kPaneKindCount) {
     if (!paneKindIsDocument(kind)) return 0;
-    const uint32_t added = layout_.split(layout_.focused, kSplitSideBySide, kind);
+    // The new editor takes half of the roomiest pane, not of the one that asked
+    // (a console in a corner would leave it no room to show its line).
+    const uint32_t host = roomiestPane(*this);
+    const int32_t s = slotOf(host);
+    const float* r = s >= 0 ? slots[static_cast<uint32_t>(s)].content : nullptr;
+    const bool tall = r != nullptr && r[3] - r[1] > r[2] - r[0];
+    const uint32_t added = layout_.split(host, tall ? kSplitStacked : kSplitSideBySide, kind);
     if (added == 0) return 0;
     layout_.makeMain(added);
     id = layout_.openTab(name, kind);

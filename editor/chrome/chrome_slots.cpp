@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/base/line_breaks.h"
 #include "editor/chrome/chrome.h"
 #include "editor/project/game_handle.h"
 #include "editor/window/pane_kinds.h"
@@ -41,9 +42,12 @@ void Chrome::flushEdits(const ParkedView& p) {
     return !held || std::string_view(reinterpret_cast<const char*>(held->data()), held->size()) != bytes;
   };
   if (p.viewKind == 1) {
-    const std::string text = paneServices().text(*p.view);
     const std::string file = std::string(p.fileName) + ".py";
-    if (!g.file(file) || !differs(file, text)) return;
+    const std::vector<uint8_t>* held = g.file(file);
+    if (!held) return;
+    const std::string text = withLineBreaksOf(paneServices().text(*p.view),
+                                              std::string_view(reinterpret_cast<const char*>(held->data()), held->size()));
+    if (!differs(file, text)) return;
     g.setFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
     return;

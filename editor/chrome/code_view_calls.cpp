@@ -76,6 +76,12 @@ void tvu_view_replace_text(TVUViewHandle* handle, const char* text, uint32_t len
   if (tvu::View* v = codeViewOf(handle)) tvu::paneServices().replaceText(*v, textOf(text, length));
 }
 
+void tvu_view_follow_text(TVUViewHandle* handle, TVUViewHandle* source) {
+  tvu::View* v = codeViewOf(handle);
+  tvu::View* from = codeViewOf(source);
+  if (v && from) tvu::paneServices().followText(*v, *from);
+}
+
 uint32_t tvu_view_replace_text_by(TVUViewHandle* handle, const char* text, uint32_t length, const char* label) {
   tvu::View* v = codeViewOf(handle);
   return v ? tvu::paneServices().replaceTextBy(*v, textOf(text, length), label ? label : "") : 0;
@@ -107,7 +113,7 @@ void tvu_view_paste(TVUViewHandle* handle, const char* text, uint32_t length) {
 int tvu_view_edit(TVUViewHandle* handle, uint32_t action) {
   tvu::View* v = tvu::viewOf(handle);
   if (!v) return 0;
-  if (v->kind == TVU_VIEW_FILES) return tvu::paneServices().filesEdit(*v, action, nullptr) ? 1 : 0;
+  if (v->kind == TVU_VIEW_FILES || v->kind == TVU_VIEW_FIND) return tvu::paneServices().panelEdit(*v, action, nullptr) ? 1 : 0;
   if (tvu::documentEdit(v, action)) return 1;
   return v->kind == TVU_VIEW_CODE && tvu::paneServices().editAction(*v, action) ? 1 : 0;
 }
@@ -116,9 +122,9 @@ uint32_t tvu_view_edit_state(TVUViewHandle* handle) {
   tvu::View* v = tvu::viewOf(handle);
   if (!v) return 0;
   if (v->kind == TVU_VIEW_CODE) return tvu::paneServices().editState(*v);
-  if (v->kind == TVU_VIEW_FILES) {
+  if (v->kind == TVU_VIEW_FILES || v->kind == TVU_VIEW_FIND) {
     uint32_t state = 0;
-    tvu::paneServices().filesEdit(*v, 0, &state);
+    tvu::paneServices().panelEdit(*v, 0, &state);
     return state;
   }
   return tvu::documentEditState(v);

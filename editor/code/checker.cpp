@@ -1,6 +1,6 @@
 // The live check of one module: it is parsed, then checked as a package with
-// its siblings only when every module parses cleanly, and the front end's
-// findings become ranges of the buffer with their sentences.
+// its siblings when it parses without errors, and the front end's findings
+// become ranges of the buffer with their sentences.
 #include <algorithm>
 
 #include "editor/code/diagnostics.h"
@@ -25,18 +25,23 @@ std::vector<Diagnostic> Checker::run(const TextBuffer& buffer) const {
   ts::SymbolTable symbols(kCheckSymbolCapacity);
   ts::Arena arena(kCheckArenaChunk, ts::ArenaGrowth::growable);
 
+  // A module with syntax errors keeps its place in the package but is not
+  // checked further, as the command-line check takes it: one module that does
+  // not parse hides nothing the others are told.
+  const auto clean = [](const ts::ParseResult& result) {
+    return std::none_of(result.diagnostics.begin(), result.diagnostics.end(),
+                        [](const ts::Diagnostic& d) { return ts::severity(d.code) == ts::Severity::error; });
+  };
   ts::ParseResult parsed = ts::parse(text, symbols, arena);
   std::vector<ts::Diagnostic> kept = parsed.diagnostics;
-  std::vector<ts::PackageModule> modules{ts::PackageModule{module_name, parsed.module}};
+  std::vector<ts::PackageModule> modules{ts::PackageModule{module_name, clean(parsed) ? parsed.module : nullptr}};
   // The sibling texts must outlive the check: details may point into them.
-  bool clean = parsed.diagnostics.empty();
   for (const auto& [name, source] : siblings) {
     if (name == module_name) continue;
-    ts::ParseResult sibling = ts::parse(source, symbols, arena);
-    if (!sibling.diagnostics.empty()) clean = false;
-    modules.push_back(ts::PackageModule{name, sibling.module});
+    const ts::ParseResult sibling = ts::parse(source, symbols, arena);
+    modules.push_back(ts::PackageModule{name, clean(sibling) ? sibling.module : nullptr});
   }
-  if (clean) {
+  if (modules.front().node != nullptr) {
     ts::CheckOptions options;
     options.mechanic_modules = mechanic_modules;
     const ts::CheckResult checked = ts::check_package(modules, symbols, options);

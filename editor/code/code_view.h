@@ -407,6 +407,8 @@ class CodeView : public View {
   // ---- what the host drives (a null text counts as empty at the C interface) ----
   void set_text(std::string_view text);
   void replace_text(std::string_view text);
+  // Another view's text and undo history: one file shown twice keeps one history.
+  void follow_text(const CodeView& source);
   // The number of changed lines afterwards.
   size_t replace_text_by(std::string_view text, std::string_view by);
   std::vector<int32_t> changed_lines() const;

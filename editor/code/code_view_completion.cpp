@@ -43,6 +43,11 @@ void CodeView::update_completions() {
   if (call_completions_now()) return;
   if (completion_context.kind == ContextKind::member && !sibling_apis.empty()) {
     std::vector<CompletionItem> rows = project_member_completions(completion_context, sibling_apis);
+    // After a module's name only its own names fit: an engine type's members would not check.
+    if (rows.empty() && names_module(completion_context, sibling_apis)) {
+      dismiss_completions();
+      return;
+    }
     if (!rows.empty()) {
       install_completions(std::move(rows));
       return;

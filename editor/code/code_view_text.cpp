@@ -93,6 +93,14 @@ void CodeView::replace_text(std::string_view text) {
   open_line = pending;
 }
 
+void CodeView::follow_text(const CodeView& source) {
+  if (&source == this) return;
+  replace_text(source.editor.buffer.text());
+  editor.history = source.editor.history;
+  // Typing here after typing there starts a step of its own.
+  editor.history.sealed = true;
+}
+
 size_t CodeView::replace_text_by(std::string_view text, std::string_view by) {
   const std::string old = editor.buffer.text();
   replace_text(text);

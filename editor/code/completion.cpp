@@ -8,6 +8,7 @@
 #include "editor/code/navigation.h"
 #include "editor/base/number_text.h"
 #include "script/front/arena.h"
+#include "script/front/binder.h"
 #include "script/front/module_interface.h"
 #include "script/front/name_tables.h"
 #include "script/front/parser.h"
@@ -359,6 +360,29 @@ ModuleApi module_api(std::string_view name, std::string_view source) {
     item.doc = s.label;
     api.items.push_back(std::move(item));
   }
+  // Every other name the module's body binds is one of its members too: the
+  // checker accepts `module.NAME` for each of them.
+  const ts::ModuleScopes scopes = ts::bind_module(parsed.module->body, symbols, ts::ScopesWanted::defs);
+  for (const ts::Binding& binding : scopes.module().bindings) {
+    CompletionKind kind = CompletionKind::variable;
+    switch (binding.kind) {
+      case ts::BindingKind::target:
+      case ts::BindingKind::import_member:
+      case ts::BindingKind::handler: break;
+      case ts::BindingKind::component: kind = CompletionKind::type; break;
+      case ts::BindingKind::import_module: kind = CompletionKind::module; break;
+      default: continue;  // functions come from the interface; the rest binds nothing here
+    }
+    const std::string_view name = symbols.text(binding.name);
+    if (name.empty() || name.front() == '_') continue;
+    if (std::any_of(api.items.begin(), api.items.end(), [&](const CompletionItem& row) { return row.label == name; })) {
+      continue;
+    }
+    CompletionItem item;
+    item.label = item.insert = name;
+    item.kind = kind;
+    api.items.push_back(std::move(item));
+  }
   for (const ts::InterfaceComponent& c : iface.components) {
     ModuleComponent component{c.name, {}};
     for (const ts::InterfaceField& field : c.fields) {
@@ -371,6 +395,11 @@ ModuleApi module_api(std::string_view name, std::string_view source) {
     api.components.push_back(std::move(component));
   }
   return api;
+}
+
+bool names_module(const CompletionContext& ctx, const std::vector<ModuleApi>& apis) {
+  return ctx.kind == ContextKind::member &&
+         std::any_of(apis.begin(), apis.end(), [&](const ModuleApi& api) { return api.name == ctx.receiver; });
 }
 
 std::vector<CompletionItem> project_member_completions(const CompletionContext& ctx,

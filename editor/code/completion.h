@@ -60,7 +60,7 @@ struct ModuleComponent {
 
 struct ModuleApi {
   std::string name;
-  std::vector<CompletionItem> items;  // functions, then tune() settings
+  std::vector<CompletionItem> items;  // functions, tune() settings, then the other top-level names
   std::vector<ModuleComponent> components;
 };
 
@@ -69,6 +69,8 @@ CompletionContext completion_context(const Editor& editor, Pos pos);
 std::string infer_type(const Editor& editor, std::string_view expression, Pos line);
 std::vector<CompletionItem> completions(const CompletionContext& context, const std::vector<Symbol>& symbols);
 ModuleApi module_api(std::string_view name, std::string_view source);
+// Whether the context's receiver is the name of one of the modules.
+bool names_module(const CompletionContext& context, const std::vector<ModuleApi>& apis);
 std::vector<CompletionItem> project_member_completions(const CompletionContext& context,
                                                        const std::vector<ModuleApi>& apis);
 std::vector<std::string> completion_member_names(std::string_view type);

@@ -322,11 +322,29 @@ void SpriteView::answerMenu(uint32_t id) {
   edited();
 }
 
+void SpriteView::fieldTyped(const char* text, uint32_t length) {
+  if (!resizeSheet.open || (fieldKind != kFieldResizeWidth && fieldKind != kFieldResizeHeight)) return;
+  resizeTyped(std::string_view(text != nullptr ? text : "", text != nullptr ? length : 0), fieldKind);
+}
+
 void SpriteView::fieldEnded(const char* text, uint32_t how) {
   const GuardMark mark = guardBegin();
   const uint8_t kind = fieldKind;
   fieldKind = 0;
   dirty = 1;
+  if (kind == kFieldResizeWidth || kind == kFieldResizeHeight) {
+    // A size given up, or one that does not read, leaves the size the field opened on.
+    ResizeSheet& r = resizeSheet;
+    if (r.open && (how == kFieldCancelled || !text || !resizeTyped(text, kind))) {
+      r.width = r.widthBefore;
+      r.height = r.heightBefore;
+    }
+    r.typedUnreadable = false;
+    markLayout();
+    edited();
+    guardEnd(mark);
+    return;
+  }
   if (how == kFieldCancelled || !text) {
     guardEnd(mark);
     return;
@@ -352,17 +370,6 @@ void SpriteView::fieldEnded(const char* text, uint32_t how) {
         planCopy();
       }
       break;
-    case kFieldResizeWidth:
-    case kFieldResizeHeight: {
-      int32_t value = 0;
-      if (!resizeSheet.open || !readResizeNumber(std::string(typed).c_str(), &value)) break;
-      if (kind == kFieldResizeWidth) {
-        setResizeSize(value, resizeSheet.height, true);
-      } else {
-        setResizeSize(resizeSheet.width, value, false);
-      }
-      break;
-    }
     default: break;
   }
   edited();

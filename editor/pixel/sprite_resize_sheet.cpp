@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "editor/pixel/sprite_view.h"
 
@@ -34,8 +35,8 @@ void SpriteView::openResize() {
   doc.commitFloating();
   resizeSheet = ResizeSheet{};
   resizeSheet.open = true;
-  resizeSheet.width = doc.image.width;
-  resizeSheet.height = doc.image.height;
+  resizeSheet.width = resizeSheet.widthBefore = doc.image.width;
+  resizeSheet.height = resizeSheet.heightBefore = doc.image.height;
   focusId = 0;
   hovering = false;
   markLayout();
@@ -52,7 +53,26 @@ void SpriteView::closeResize() {
 bool SpriteView::canResize() const {
   const ResizeSheet& r = resizeSheet;
   const bool valid = r.width >= 1 && r.width <= kSheetMaxSide && r.height >= 1 && r.height <= kSheetMaxSide;
-  return valid && (r.width != doc.image.width || r.height != doc.image.height);
+  return valid && !r.typedUnreadable && (r.width != doc.image.width || r.height != doc.image.height);
+}
+
+bool SpriteView::resizeTyped(std::string_view text, uint8_t kind) {
+  ResizeSheet& r = resizeSheet;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  int32_t value = 0;
+  r.typedUnreadable = !readResizeNumber(std::string(text).c_str(), &value);
+  if (r.typedUnreadable) {
+    markLayout();
+    return false;
+  }
+  // Each keystroke counts from the size the field opened on, so a locked side follows the whole number typed.
+  if (kind == kFieldResizeWidth) {
+    setResizeSize(value, r.heightBefore, true);
+  } else {
+    setResizeSize(r.widthBefore, value, false);
+  }
+  return true;
 }
 
 void SpriteView::applyResize() {
@@ -85,6 +105,9 @@ bool SpriteView::resizeActivate(const Target& target) {
     case kTagResizeHeight: {
       const bool width = target.data[0] == kTagResizeWidth;
       const float rect[4] = {target.x0, target.y0, target.x1, target.y1};
+      r.widthBefore = r.width;
+      r.heightBefore = r.height;
+      r.typedUnreadable = false;
       askField(width ? kFieldResizeWidth : kFieldResizeHeight, 0, rect, std::to_string(width ? r.width : r.height),
                width ? "Width" : "Height");
       return true;

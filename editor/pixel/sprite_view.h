@@ -253,6 +253,10 @@ class SpriteView : public PixelPane {
     uint8_t mode = 0;    // 0 Canvas, 1 Scale
     uint8_t anchor = 0;  // 0..8 row by row from the top left
     bool keepRatio = false;
+    // While a size field is open: the size before it, and whether its text reads as a size.
+    int32_t widthBefore = 0;
+    int32_t heightBefore = 0;
+    bool typedUnreadable = false;
     // Where layoutResize placed the card and the things drawn without a target.
     float card[4] = {0, 0, 0, 0};
     float titleBaseline = 0;
@@ -267,6 +271,8 @@ class SpriteView : public PixelPane {
   bool canResize() const;
   void applyResize();
   void setResizeSize(int32_t w, int32_t h, bool widthDrives);
+  // A size field's text as the side it edits: false, and the Resize button off, when it reads as no size.
+  bool resizeTyped(std::string_view text, uint8_t kind);
   bool resizeActivate(const Target& target);
   bool resizeEvent(const TVUEvent& e);
   // The card laid out after the view's own targets, which lose their access actions meanwhile.
@@ -399,6 +405,8 @@ class SpriteView : public PixelPane {
   // One menu row's effect, under the guard of menuChosen.
   void answerMenu(uint32_t id);
   void fieldEnded(const char* text, uint32_t how) override;
+  // A resize field's size follows each keystroke, so the sheet's Resize button does.
+  void fieldTyped(const char* text, uint32_t length) override;
   void askField(uint8_t kind, int32_t index, const float rect[4], const std::string& text, const char* label);
   // The rename fields of the layer and animation menus, over the row or tab of `menuSubject`.
   void askLayerName();

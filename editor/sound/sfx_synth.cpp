@@ -14,7 +14,10 @@ namespace {
 
 constexpr unsigned kMaxSamples = 176400;       // four seconds
 constexpr unsigned kReservedSamples = 44100;   // one second up front
-constexpr float kLowestPeriod = 5512.5f;       // a pitch under 64 Hz ends the sound
+constexpr float kLowestPeriod = 5512.5f;       // a pitch sliding under 64 Hz ends the sound
+// Until a sound has lasted this long (a tenth of a second) a pitch under 64 Hz
+// plays at 64 Hz instead, so no recipe renders a sound too short to hear.
+constexpr size_t kShortestSamples = 4410;
 constexpr int kSubSteps = 8;
 constexpr int kMinSteps = 9;                   // shorter periods play at 8 steps
 constexpr float kMaxSteps = 2e9f;              // longer ones too: they would not fit an int
@@ -45,7 +48,8 @@ struct Sweeps {
 
 Sweeps sweepsOf(const SfxParams& p) {
   Sweeps s;
-  s.period = 100.0f / (p.baseFrequency * p.baseFrequency + 0.001f);
+  // A start under the lowest pitch starts at it: the lowest Pitch settings all sound.
+  s.period = std::min(kLowestPeriod, 100.0f / (p.baseFrequency * p.baseFrequency + 0.001f));
   s.maxPeriod = 100.0f / (p.minFrequency * p.minFrequency + 0.001f);
   s.slide = static_cast<float>(1.0 - 0.01 * cube(p.frequencySlide));
   s.slideDelta = static_cast<float>(-0.000001 * cube(p.frequencySlideAccel));
@@ -128,7 +132,10 @@ std::vector<float> synthesize(const SfxParams& p, Dice& noiseDice) {
 
     s.slide += s.slideDelta;
     s.period = std::min(s.maxPeriod, q * s.slide);
-    if (s.period > kLowestPeriod) break;
+    if (s.period > kLowestPeriod) {
+      if (out.size() >= kShortestSamples) break;
+      s.period = kLowestPeriod;
+    }
 
     float r = s.period;
     if (vibAmp > 0.0f) {

@@ -1,9 +1,11 @@
 // The sound family of the C interface: bank handles the host loads, saves,
 // reloads and imports into, and the microphone calls that feed a bank's take.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "editor/capi/tvu.h"
+#include "editor/sound/import_refusal.h"
 #include "editor/sound/sound_bank.h"
 
 namespace {
@@ -21,6 +23,12 @@ std::string importName(const char* given) {
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot != 0) name.erase(dot);
   return name;
+}
+
+std::string leafName(const char* given) {
+  const std::string name = given == nullptr ? std::string() : std::string(given);
+  const size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 }  // namespace
@@ -86,6 +94,17 @@ bool tvu_sound_bank_import(TVUSoundBank* bank, const char* name, const uint8_t* 
     if (wav.empty()) return false;
   }
   return sounds->add(importName(name), std::move(wav), nullptr, tvu::sound::kImported) != 0;
+}
+
+uint32_t tvu_sound_import_refusal(const char* name, const uint8_t* bytes, uint32_t length, char* buffer,
+                                  uint32_t capacity) {
+  const std::string words = tvu::sound::importRefusalWords(leafName(name), tvu::sound::importRefusal(bytes, length));
+  if (buffer != nullptr && capacity != 0) {
+    const size_t kept = std::min<size_t>(words.size(), capacity - 1);
+    std::memcpy(buffer, words.data(), kept);
+    buffer[kept] = 0;
+  }
+  return static_cast<uint32_t>(words.size());
 }
 
 void tvu_sound_set_microphone(int present) { tvu::sound::setMicrophone(present != 0); }

@@ -28,6 +28,7 @@ std::string readMeOf(game::Session* game, const char* locale) {
 uint32_t noReplaceBy(View&, std::string_view, std::string_view) { return 0; }
 uint32_t noCount(View&) { return 0; }
 void nothing(View&) {}
+void noFollowText(View&, View&) {}
 bool noAction(View&, uint32_t) { return false; }
 void noGoTo(View&, int64_t, int64_t) {}
 void noSibling(View&, std::string_view, const std::string_view*) {}
@@ -55,7 +56,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> noEditedFiles(View&, s
 const PaneServices kDefaults = {noText,   noText,   emptyText, noText, noLine,   noText, noText,
                                 noCodeName, noUses, noText,    refuse, noFollow, refuse, noOpen,
                                 noReadMe, readMeOf, noOpen,
-                                noReplaceBy, noCount, nothing, emptyText, noText, noAction, noCount,
+                                noReplaceBy, noCount, nothing, noFollowText, emptyText, noText, noAction, noCount,
                                 noGoTo, noSibling, noDock, noView, noWake, noColour, noCancel, noPanel,
                                 noKeys, noKeyboardKey, noTypingKey, noPad, noLabel, noFilesEdit, noEditedFiles};
 
@@ -91,6 +92,7 @@ void setPaneServices(const PaneServices& s) {
   keep(r.replaceTextBy, s.replaceTextBy, d.replaceTextBy);
   keep(r.changedLines, s.changedLines, d.changedLines);
   keep(r.clearChangedLines, s.clearChangedLines, d.clearChangedLines);
+  keep(r.followText, s.followText, d.followText);
   keep(r.selectedText, s.selectedText, d.selectedText);
   keep(r.paste, s.paste, d.paste);
   keep(r.editAction, s.editAction, d.editAction);
@@ -108,7 +110,7 @@ void setPaneServices(const PaneServices& s) {
   keep(r.typingKey, s.typingKey, d.typingKey);
   keep(r.caretPad, s.caretPad, d.caretPad);
   keep(r.caretLabel, s.caretLabel, d.caretLabel);
-  keep(r.filesEdit, s.filesEdit, d.filesEdit);
+  keep(r.panelEdit, s.panelEdit, d.panelEdit);
   keep(r.editedDocumentFiles, s.editedDocumentFiles, d.editedDocumentFiles);
 }
 

@@ -62,6 +62,10 @@ struct PaneServices {
   uint32_t (*replaceTextBy)(View& view, std::string_view text, std::string_view label);  // changed lines after
   uint32_t (*changedLines)(View& view);
   void (*clearChangedLines)(View& view);
+  // The text and undo history of `source`, another code view on the same file,
+  // so that either view's Undo takes back the file's newest edit; the view's
+  // caret stays where the text around it is unchanged.
+  void (*followText)(View& view, View& source);
   std::string (*selectedText)(View& view);
   void (*paste)(View& view, std::string_view text);
   bool (*editAction)(View& view, uint32_t action);
@@ -82,9 +86,10 @@ struct PaneServices {
   bool (*caretPad)(View& view, uint32_t phase, float dx, float dy, double time);
   std::string (*caretLabel)(View& view, bool flag);
 
-  // The project file panel (view kind 40): its edit handler, which with a
-  // state pointer reports the panel's edit-state bits instead.
-  bool (*filesEdit)(View& view, uint32_t action, uint32_t* state);
+  // The project file panel (view kind 40) and the find pane (view kind 71):
+  // their edit handler, which with a state pointer reports the pane's
+  // edit-state bits instead.
+  bool (*panelEdit)(View& view, uint32_t action, uint32_t* state);
 
   // Sprite, tilemap and font views: the files of a document that changed since
   // the view last took its file ("hero.png" with its sidecar, ...), as name and

@@ -99,6 +99,23 @@ TEST_F(EngineAudio, UnusableSoundsAreReportedOnceAndStaySilent) {
   EXPECT_EQ(host.openAssets, 0);
 }
 
+TEST_F(EngineAudio, ASoundWithoutFramesIsSilenceThatEnds) {
+  host.files["none.wav"] = tavlo_test::writeWavInts({});
+  TvSoundData& once = addSound("none");
+  TvSoundData& looped = addSound("none");
+  looped.loop = 1;
+  TvSoundData& later = addSound("none");
+  later.delay = kTvAudioFramesPerTick + 10;
+  const Block block = tick();
+  EXPECT_EQ(block, Block(block.size(), 0.0f));
+  EXPECT_TRUE(once.finished);
+  EXPECT_FALSE(looped.finished);
+  EXPECT_FALSE(later.finished) << "its delay is not over";
+  tick();
+  EXPECT_TRUE(later.finished);
+  EXPECT_NE(engine.getSound(runtime.internString("none"))->channels, 0u);
+}
+
 TEST_F(EngineAudio, MusicsWithADecoderAddToTheSounds) {
   host.files["beep.wav"] = tavlo_test::writeWavInts(std::vector<std::int64_t>(2000, 16384));
   addSound("beep");

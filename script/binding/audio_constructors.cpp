@@ -58,7 +58,8 @@ bool construct_sound(EngineHost& host, const NativeArgs& args, Value* out, std::
   const std::uint64_t name_id =
       host.services().intern(args.positional_count > 0 ? string_text(args.positional[0]) : "");
   const WavData* asset = host.services().sound(name_id);
-  if (!asset || asset->samples.empty()) {
+  // A file that loaded holds a channel even with no samples: it plays as silence.
+  if (!asset || asset->channels == 0) {
     *error = "Sound '" + std::string(host.services().resolve(name_id)) +
              "' not found. For sounds inside a sound bank, use 'bank/sound'.";
     host.mark_value_error();

@@ -106,7 +106,7 @@ bool EngineHost::set_from_engine_value(TvEntityId id, std::string_view name, con
     if (!copy_record(value, &sound)) return false;
     sound.fraction = 0.0f;
     const WavData* asset = services_.sound(sound.sound);
-    if (asset && !asset->samples.empty()) {
+    if (asset && asset->channels != 0) {
       world_.sounds[id] = sound;
     } else {
       vm_.warn("no sound asset named '" + std::string(services_.resolve(sound.sound)) + "'");

@@ -83,6 +83,16 @@ int newProject(std::span<const std::string> arguments, std::ostream& out, std::o
   // "g/" names the folder "g", not an empty last component.
   while (where.size() > 1 && where.back() == '/') where.pop_back();
   if (title.empty()) title = std::filesystem::path(where).filename().string();
+  // The folder the game goes in must be there: a mistyped path makes no folders.
+  const std::filesystem::path above = std::filesystem::path(where).parent_path();
+  if (!std::filesystem::is_directory(above, error)) {
+    std::string typed = arguments[0];
+    while (typed.size() > 1 && typed.back() == '/') typed.pop_back();
+    const std::string shown = std::filesystem::path(typed).parent_path().string();
+    err << "tavlo-project: there is no folder \u201C" << (shown.empty() ? above.string() : shown)
+        << "\u201D to make \u201C" << std::filesystem::path(where).filename().string() << "\u201D in\n";
+    return kExitRefused;
+  }
   if (const auto failed =
           tavlo_host::HostProjectFolder::write(newProjectFiles(title, tavlo_host::newProjectId()), where)) {
     err << "tavlo-project: " << failed->description() << "\n";

@@ -3,6 +3,7 @@
 // sidecar, an empty sound bank and a blank map.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "editor/assets/new_asset/new_asset.h"
 #include "editor/base/heap_json.h"
@@ -19,6 +20,7 @@ constexpr std::string_view kPageText = "# New page\n\nWelcome to **Tavlo**.";
 constexpr const char* kDefaultFontExtension = "ttf";
 constexpr std::string_view kDefaultPalette = "pico8";
 constexpr uint32_t kFillWords[] = {0x00000000u, 0x000000FFu, 0xFFFFFFFFu};
+constexpr int32_t kSmallestGrid = 2;  // the least grid the sprite editor keeps
 
 std::vector<uint8_t> bytesOf(std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
@@ -64,9 +66,14 @@ std::vector<StartingFile> imageFiles(const Options& options) {
   const std::vector<uint32_t> words(static_cast<size_t>(width) * static_cast<size_t>(height), word);
   std::vector<uint8_t> png = pixel::encodePng(words.data(), width, height);
   if (png.empty()) return {};
-  std::string sidecar = options.palette.empty() || options.palette == kDefaultPalette
-                            ? std::string("{\"editorMode\":\"edit\"}")
-                            : "{\"palette\":" + sound::jsonQuote(options.palette) + ",\"editorMode\":\"edit\"}";
+  // The grid is the picture's shorter side, so its first animation frame is the
+  // whole of a square picture and a strip's frames are squares; it stays hidden.
+  const int32_t grid = std::max(kSmallestGrid, std::min(width, height));
+  std::string sidecar = "{\"gridSize\":" + std::to_string(grid) + ",\"gridEnabled\":false,";
+  if (!options.palette.empty() && options.palette != kDefaultPalette) {
+    sidecar += "\"palette\":" + sound::jsonQuote(options.palette) + ",";
+  }
+  sidecar += "\"editorMode\":\"edit\"}";
   return {{options.name + ".png", std::move(png)}, {options.name + ".meta.json", bytesOf(sidecar)}};
 }
 

@@ -2,9 +2,11 @@
 // visible files for name and script-text matches, the summary, and replacing
 // through each script's code view.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "editor/assets/panels/find_view.h"
+#include "editor/base/line_breaks.h"
 #include "editor/window/project_session.h"
 #include "editor/code/code_view.h"
 #include "editor/code/text_buffer.h"
@@ -20,6 +22,8 @@ namespace {
 L10nLiteral noResults = l10nLiteral("No results");
 L10nLiteral andFileNames = l10nLiteral(", and file names");
 L10nLiteral summaryFormat = l10nLiteral("{results} in {files}{names}");
+L10nLiteral noReplaceToUndo = l10nLiteral("Nothing to undo");
+L10nLiteral noReplaceToRedo = l10nLiteral("Nothing to redo");
 
 std::string counted(const char* singular, const char* plural, uint32_t count) {
   const char* format = l10nLookupPlural(l10nHash(singular), singular, plural, count);
@@ -120,25 +124,90 @@ bool FindView::canReplace() const {
   return project && project->scriptView && session && !query.empty();
 }
 
+code::CodeView* FindView::scriptCodeView(const std::string& name) const {
+  View* view = project && project->scriptView ? project->scriptView(project->owner, name.c_str()) : nullptr;
+  return view && view->kind == code::kCodeViewKind ? dynamic_cast<code::CodeView*>(view) : nullptr;
+}
+
+void FindView::storeScript(const std::string& name, const std::string& text) {
+  const std::vector<uint8_t>* held = session->file(name);
+  const std::string written =
+      withLineBreaksOf(text, held ? std::string_view(reinterpret_cast<const char*>(held->data()), held->size())
+                                  : std::string_view());
+  session->setFile(name, reinterpret_cast<const uint8_t*>(written.data()), written.size());
+}
+
 uint32_t FindView::replaceAll() {
   if (!canReplace()) return 0;
   refresh();
   std::vector<std::string> scripts;
   for (const FindFileResult& file : files) scripts.push_back(file.name);
   const code::FindOptions options{matchCase, wholeWord};
-  uint32_t changed = 0;
+  std::vector<ReplacedScript> replaced;
   for (const std::string& name : scripts) {
-    View* view = project->scriptView(project->owner, name.c_str());
-    auto* codeView = view && view->kind == code::kCodeViewKind ? dynamic_cast<code::CodeView*>(view) : nullptr;
+    code::CodeView* codeView = scriptCodeView(name);
     if (!codeView) continue;
+    std::string before = codeView->text();
     if (codeView->replace_matches(query, replacement, options) < 1) continue;
-    const std::string text = codeView->text();
-    session->setFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    ++changed;
+    storeScript(name, codeView->text());
+    replaced.push_back({name, std::move(before), codeView->text(), *session->file(name)});
   }
-  if (changed > 0 && project->filesChanged) project->filesChanged(project->owner);
+  const auto changed = static_cast<uint32_t>(replaced.size());
+  if (changed > 0) {
+    lastReplace = std::move(replaced);
+    if (project->filesChanged) project->filesChanged(project->owner);
+  }
   markLayout();
   return changed;
+}
+
+bool FindView::replaceUndoable() const {
+  if (!session) return false;
+  return std::any_of(lastReplace.begin(), lastReplace.end(), [this](const ReplacedScript& script) {
+    const std::vector<uint8_t>* held = session->file(script.name);
+    return held && *held == script.stored;
+  });
+}
+
+bool FindView::undoReplace() {
+  if (!replaceUndoable()) return false;
+  bool undone = false;
+  for (const ReplacedScript& script : lastReplace) {
+    // A script edited since keeps the edit: only what the replacement left is taken back.
+    const std::vector<uint8_t>* held = session->file(script.name);
+    if (!held || *held != script.stored) continue;
+    code::CodeView* codeView = scriptCodeView(script.name);
+    if (!codeView || codeView->text() != script.after) continue;
+    codeView->replace_text(script.before);
+    storeScript(script.name, codeView->text());
+    undone = true;
+  }
+  lastReplace.clear();
+  if (undone && project->filesChanged) project->filesChanged(project->owner);
+  markLayout();
+  return undone;
+}
+
+uint32_t FindView::commandState(const char* command, const char** reason) const {
+  if (!command) return 0xFFFFFFFFu;
+  if (std::strcmp(command, "edit.redo") == 0) {
+    if (reason) *reason = noReplaceToRedo.text();
+    return 0;
+  }
+  if (std::strcmp(command, "edit.undo") != 0) return 0xFFFFFFFFu;
+  if (replaceUndoable()) return 1;
+  if (reason) *reason = noReplaceToUndo.text();
+  return 0;
+}
+
+bool findEdit(View& view, uint32_t action, uint32_t* state) {
+  auto* find = view.kind == TVU_VIEW_FIND ? dynamic_cast<FindView*>(&view) : nullptr;
+  if (!find) return false;
+  if (state) {
+    *state = find->replaceUndoable() ? 1u : 0u;
+    return true;
+  }
+  return action == 0 && find->undoReplace();
 }
 
 }  // namespace tvu

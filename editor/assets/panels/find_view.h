@@ -3,7 +3,8 @@
 // editor's search) and the names of its visible files, lists matching lines
 // grouped by file with the matching names below them, opens the code editor at
 // a line when one is activated, and replaces every match in every listed script,
-// each file's replacement one undoable edit in that file's code view.
+// each file's replacement one undoable edit in that file's code view; Undo in
+// the pane takes the last Replace All back.
 // Main thread only.
 #pragma once
 
@@ -17,6 +18,10 @@
 
 namespace tvu {
 
+namespace code {
+class CodeView;
+}
+
 struct FindLineResult {
   uint32_t line = 0;  // from 0
   std::string text;   // the line less its leading spaces and tabs
@@ -28,6 +33,15 @@ struct FindFileResult {
   std::string name;
   std::vector<FindLineResult> lines;
   uint32_t count = 0;  // matches in the file, those past the line limit included
+};
+
+// One script the last Replace All changed: the code view's text before and
+// after, and the bytes it stored, by which a later edit shows.
+struct ReplacedScript {
+  std::string name;
+  std::string before;
+  std::string after;
+  std::vector<uint8_t> stored;
 };
 
 // Names listed at most, and line entries made at most in one search.
@@ -75,6 +89,11 @@ class FindView final : public View {
   void set(const char* query, const char* replacement, uint32_t flags);
   bool canReplace() const;
   uint32_t replaceAll();
+  // Undo in the pane takes back the last Replace All in every script that
+  // still holds what it left; a script edited since keeps the edit.
+  bool replaceUndoable() const;
+  bool undoReplace();
+  uint32_t commandState(const char* command, const char** reason) const override;
   // Searches when the results no longer answer the query, options, files or session.
   void refresh();
 
@@ -94,13 +113,21 @@ class FindView final : public View {
   std::string summary;
   uint32_t summaryLines = 1;
   Goto goTo;
+  std::vector<ReplacedScript> lastReplace;
 
  private:
+  code::CodeView* scriptCodeView(const std::string& name) const;
+  // Stores a script's text with the line breaks its file has.
+  void storeScript(const std::string& name, const std::string& text);
   bool isCollapsed(const std::string& name) const;
   void drawHeader(CommandBuffer& commands);
   void drawResults(CommandBuffer& commands);
   void applyField(const char* text, uint32_t length);
 };
+
+// The find pane's edit handler: action 0 undoes the last Replace All; with a
+// state pointer, bit 0 reports whether it can.
+bool findEdit(View& view, uint32_t action, uint32_t* state);
 
 // What a line row shows of its text in `room` points: the whole text when it
 // fits up to the end of the first match, else "…" and the text from six

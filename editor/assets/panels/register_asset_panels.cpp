@@ -15,11 +15,16 @@ View* makePanel(uint32_t kind) {
   return nullptr;
 }
 
+// Each pane's Undo over its own history: the project's files, or the last Replace All.
+bool panelEdit(View& view, uint32_t action, uint32_t* state) {
+  return view.kind == TVU_VIEW_FIND ? findEdit(view, action, state) : filesEdit(view, action, state);
+}
+
 }  // namespace
 
 void registerAssetPanels() {
   PaneServices panes = paneServices();
-  panes.filesEdit = filesEdit;
+  panes.panelEdit = panelEdit;
   setPaneServices(panes);
   putViewMakerInFront<makePanel>();
 }

@@ -99,7 +99,7 @@ TEST_F(McpNewFiles, APictureTakesTheProjectsPaletteAndBackground) {
   put("settings.tavloproj", R"({"defaultPalette":"sweetie16"})");
   ASSERT_FALSE(
       call("create_file", R"({"kind":"sprite","name":"sky","width":2,"height":1,"background":"white"})").isError);
-  EXPECT_EQ(fileText("sky.meta.json"), R"({"palette":"sweetie16","editorMode":"edit"})");
+  EXPECT_EQ(fileText("sky.meta.json"), R"({"gridSize":2,"gridEnabled":false,"palette":"sweetie16","editorMode":"edit"})");
 }
 
 class McpProjectSetting : public ToolSession {

@@ -155,6 +155,16 @@ TEST_F(EventTest, AControlTapOnWindowsMovesKeyboardFocusToTheControlsAndBack) {
   EXPECT_EQ(tvu_chrome_access_has_keyboard(handle(c)), 0);
   EXPECT_EQ(gReceived.back(), "1:key" + std::to_string(TVU_KEY_CHARACTER));
 
+  // Nor is Control held over a wheel turn or a click in a pane (Ctrl+wheel zooms the tile map).
+  for (const uint32_t kind : {TVU_EVENT_SCROLL, TVU_EVENT_MAGNIFY, TVU_EVENT_PRESS}) {
+    key(c, TVU_EVENT_KEY_DOWN, TVU_KEY_CONTROL, 0, TVU_MOD_CONTROL);
+    const auto [x, y] = middle(c, 1);
+    pointer(c, kind, x, y, TVU_MOD_CONTROL);
+    if (kind == TVU_EVENT_PRESS) pointer(c, TVU_EVENT_RELEASE, x, y, TVU_MOD_CONTROL);
+    key(c, TVU_EVENT_KEY_UP, TVU_KEY_CONTROL);
+    EXPECT_EQ(tvu_chrome_access_has_keyboard(handle(c)), 0) << kind;
+  }
+
   // On the Mac the Control key is the panes' own.
   Chrome& mac = twoPanes(kPlatformMac);
   gReceived.clear();

@@ -40,7 +40,7 @@ class CodeViewCalls : public ::testing::Test {
       return true;
     };
     s.editState = [](View&) { return 0x45u; };
-    s.filesEdit = [](View& v, uint32_t a, uint32_t* state) {
+    s.panelEdit = [](View& v, uint32_t a, uint32_t* state) {
       if (state) {
         *state = 0x3;
         return false;

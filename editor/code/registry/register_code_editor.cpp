@@ -36,6 +36,7 @@ void registerPaneServices() {
   };
   services.changedLines = [](View& v) { return static_cast<uint32_t>(code(v).changed_lines().size()); };
   services.clearChangedLines = [](View& v) { code(v).clear_changed_lines(); };
+  services.followText = [](View& v, View& source) { code(v).follow_text(code(source)); };
   services.paste = [](View& v, std::string_view text) { code(v).paste(text); };
   services.editAction = [](View& v, uint32_t action) { return code(v).edit_action(action); };
   services.editState = [](View& v) { return code(v).edit_state(); };

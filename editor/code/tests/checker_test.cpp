@@ -28,9 +28,9 @@ std::vector<Diagnostic> check(const char* text, const Checker& checker = {}) {
   return checker.run(buffer);
 }
 
-TEST(Checker, ReportsTheModuleAloneAndOnlyWhenThePackageParses) {
+TEST(Checker, ReportsTheModuleAloneAndOnlyWhenItParses) {
   Checker with_broken_sibling;
-  with_broken_sibling.siblings = {{"other", "def (:\n"}};
+  with_broken_sibling.siblings = {{"other", "def (:\n"}, {"enemies", "SPEED = 3\n"}};
   Checker with_namesake;
   with_namesake.siblings = {{"main", "def (:\n"}};
   Checker with_import;
@@ -43,10 +43,13 @@ TEST(Checker, ReportsTheModuleAloneAndOnlyWhenThePackageParses) {
   const Checker plain;
   const Case cases[] = {
       {"y = 1\nx = y + z\n", &plain, "25@1:8-1:9"},
-      // A lone escape warning: the package check, which would find z, is skipped.
-      {"x = \"\\q\" + z\n", &plain, "W3@0:5-0:7"},
-      // A broken sibling hides the package check and shows nothing of its own.
-      {"x = z\n", &with_broken_sibling, ""},
+      // A warning of the parser leaves the package check to run.
+      {"x = \"\\q\" + z\n", &plain, "W3@0:5-0:7 25@0:11-0:12"},
+      // A syntax error stops it.
+      {"x = z\ndef (:\n", &plain, "10@1:4-1:5 14@1:4-1:5"},
+      // A broken sibling shows nothing of its own and hides nothing of the others'.
+      {"x = z\n", &with_broken_sibling, "25@0:4-0:5"},
+      {"def f():\n    return enemies.SPED\n", &with_broken_sibling, "36@1:11-1:23"},
       // A sibling named like the module is not a sibling.
       {"x = z\n", &with_namesake, "25@0:4-0:5"},
       // Imports are never reported.

@@ -1,6 +1,7 @@
 // The completion list: call completions at the caret, acceptance and the keys that move through the list.
 #include <gtest/gtest.h>
 
+#include "editor/code/diagnostics.h"
 #include "editor/code/tests/code_view_fixture.h"
 #include "editor/prefs/prefs.h"
 
@@ -47,6 +48,44 @@ TEST_F(CompletionListTest, EntityNamesOfEveryModuleAreOfferedInAGetCall) {
   EXPECT_EQ(view.completion_items[0].doc, "Entity, in main, line 1");
   EXPECT_EQ(view.completion_items[1].label, "\"bat\"");
   EXPECT_EQ(view.completion_items[1].doc, "Entity, in enemies, line 2");
+}
+
+TEST_F(CompletionListTest, AfterAModulesNameOnlyItsOwnTopLevelNamesAreOffered) {
+  const std::string enemies =
+      "SPEED = 3\nLIMIT: tune(1, 9) = 4\ncomponent Bat:\n    hp: int = 1\n"
+      "def move_all():\n    pass\ndef update():\n    pass\n_hidden = 2\n";
+  view.set_sibling("enemies", enemies, false);
+  view.set_sibling("broken", "def f(:\n    pass\n", false);
+  const struct {
+    const char* typed;
+    const char* offered;
+  } cases[] = {
+      {"enemies.", "move_all LIMIT SPEED Bat"},
+      {"enemies.SP", "SPEED"},
+      {"enemies.mo", "move_all"},
+      {"enemies.spr", ""},  // an entity's members are no module's
+      {"broken.", ""},
+      {"broken.sp", ""},
+  };
+  for (const auto& c : cases) {
+    at_end_of(std::string("def f():\n    return ") + c.typed);
+    view.edit_action(11);
+    std::string offered;
+    for (const std::string& label : labels()) offered += (offered.empty() ? "" : " ") + label;
+    EXPECT_EQ(offered, c.offered) << c.typed;
+  }
+
+  // Whatever is offered, the checker takes.
+  at_end_of("def f():\n    return enemies.");
+  view.edit_action(11);
+  ASSERT_FALSE(view.completion_items.empty());
+  Checker checker;
+  checker.siblings = {{"enemies", enemies}};
+  for (const std::string& label : labels()) {
+    TextBuffer used;
+    used.set_text("def f():\n    return enemies." + label + "\n");
+    EXPECT_TRUE(checker.run(used).empty()) << label;
+  }
 }
 
 TEST_F(CompletionListTest, ANameInACallLeavesOutConstantsAndStatementKeywords) {

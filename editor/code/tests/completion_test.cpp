@@ -111,8 +111,8 @@ TEST(ModuleApi, OffersFunctionsSettingsAndComponents) {
                                    "def on_hit_tile(e):\n    pass\n"
                                    "def chase(target, speed=2):\n    \"\"\"Runs after a target.\n    Fast.\"\"\"\n"
                                    "    pass\n");
-  EXPECT_EQ(labels(api.items), "chase SPEED LOUD");
-  ASSERT_EQ(api.items.size(), 3u);
+  EXPECT_EQ(labels(api.items), "chase SPEED LOUD Health");
+  ASSERT_EQ(api.items.size(), 4u);
   EXPECT_EQ(api.items[0].insert, "chase(");
   EXPECT_EQ(api.items[0].doc, "Runs after a target.");
   EXPECT_EQ(api.items[1].detail, "SPEED: tune(1, 6) = 2");
@@ -127,7 +127,7 @@ TEST(ModuleApi, OffersFunctionsSettingsAndComponents) {
   EXPECT_TRUE(broken.components.empty());
 
   const std::vector<ModuleApi> apis = {api};
-  EXPECT_EQ(labels(project_member_completions(context_of("enemies.|"), apis)), "chase SPEED LOUD");
+  EXPECT_EQ(labels(project_member_completions(context_of("enemies.|"), apis)), "chase SPEED LOUD Health");
   EXPECT_EQ(labels(project_member_completions(context_of("enemies.ch|"), apis)), "chase");
   EXPECT_EQ(labels(project_member_completions(context_of("e.health.|"), apis)), "");
   EXPECT_EQ(labels(project_member_completions(context_of("e.Health.|"), apis)), "hp");

@@ -54,7 +54,7 @@ TEST(EditorComposition, WiresEveryFamilyOnceAndOnlyWhenAsked) {
   const PaneServices& panes = paneServices();
   EXPECT_NE(panes.spriteSetFile, noPanes.spriteSetFile);
   EXPECT_NE(panes.previewPerform, noPanes.previewPerform);
-  EXPECT_NE(panes.filesEdit, noPanes.filesEdit);
+  EXPECT_NE(panes.panelEdit, noPanes.panelEdit);
   // The settings name clients as the assistant's views do: a self-reported id is cleaned.
   EXPECT_EQ(prefs::settingsServices().clientApp("x\u202Ey\nz"), "xyz");
   EXPECT_EQ(prefs::settingsServices().clientApp("claude-code"), "Claude Code");

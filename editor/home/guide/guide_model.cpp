@@ -99,7 +99,9 @@ void GuideView::builtIn() {
   jsonEnd(out);
   setGuide(out.data, out.count);
   out.destroy();
+  writtenTitle = firstSteps.english;
   hostGuide = false;
+  builtInShown = true;
 }
 
 bool GuideView::setGuide(const char* text, uint32_t length) {
@@ -110,6 +112,11 @@ bool GuideView::setGuide(const char* text, uint32_t length) {
   const JsonValue* list = root->get("steps");
   if (list == nullptr || list->type != JsonType::Array || list->count == 0) return false;
   title = translated(root, "title", guideName.text());
+  writtenTitle = plain(root, "title");
+  if (writtenTitle.empty()) writtenTitle = guideName.english;
+  guideText.assign(text, length);
+  guideLocaleGeneration = l10nGeneration();
+  builtInShown = false;
   next = translated(root, "next", "");
   steps.clear();
   for (const JsonValue* element = list->first; element != nullptr; element = element->next) {
@@ -138,7 +145,26 @@ void GuideView::attachGame(game::Session* attached) {
   markLayout();
 }
 
+void GuideView::followLanguage() {
+  if (guideLocaleGeneration == l10nGeneration()) return;
+  const std::vector<bool> done = doneSteps;
+  const uint32_t at = current;
+  const bool host = hostGuide;
+  if (builtInShown) {
+    builtIn();
+  } else {
+    const std::string text = guideText;
+    setGuide(text.c_str(), static_cast<uint32_t>(text.size()));
+  }
+  hostGuide = host;
+  guideLocaleGeneration = l10nGeneration();
+  if (done.size() != steps.size()) return;
+  doneSteps = done;
+  current = at;
+}
+
 void GuideView::lookForProjectGuide() {
+  followLanguage();
   if (hostGuide || session == nullptr) return;
   if (session->filesGeneration == lookedGeneration) return;
   lookedGeneration = session->filesGeneration;
@@ -151,7 +177,7 @@ void GuideView::lookForProjectGuide() {
     return;
   }
   lastGuideText.clear();
-  if (title != firstSteps.text()) builtIn();
+  if (!builtInShown) builtIn();
 }
 
 void GuideView::openAt(uint32_t step) {
@@ -174,8 +200,18 @@ std::string GuideView::progress() const {
     first = false;
     out += std::to_string(i);
   }
-  out += "],\"guide\":\"" + help::anchorOf(title) + "\"}";
+  out += "],\"guide\":\"" + help::anchorOf(writtenTitle) + "\"}";
   return out;
+}
+
+bool GuideView::namesThisGuide(std::string_view name) const {
+  if (name == help::anchorOf(writtenTitle)) return true;
+  // Records once named a guide by its title in the interface language of the
+  // moment; the title in any interface language still names it.
+  for (uint32_t i = 0; i < l10nLocaleCount(); ++i) {
+    if (name == help::anchorOf(l10nTextIn(l10nLocaleAt(i).code, writtenTitle.c_str()))) return true;
+  }
+  return false;
 }
 
 void GuideView::setProgress(const char* text, uint32_t length) {
@@ -188,7 +224,7 @@ void GuideView::setProgress(const char* text, uint32_t length) {
   if (root == nullptr || root->type != JsonType::Object) return;
   const JsonValue* guide = root->get("guide");
   if (guide != nullptr && guide->type == JsonType::String && guide->length > 0 &&
-      std::string_view(guide->text, guide->length) != help::anchorOf(title)) {
+      !namesThisGuide(std::string_view(guide->text, guide->length))) {
     return;
   }
   const auto count = static_cast<double>(steps.size());

@@ -78,11 +78,18 @@ class GuideView : public help::HelpView {
 
   // ---- model ----
   std::string title;
+  // The title as the guide writes it, before translation: its anchor names the
+  // guide in the progress record, so a record holds in every interface language.
+  std::string writtenTitle;
   std::string next;
   std::vector<Step> steps;
   std::vector<bool> doneSteps;
   uint32_t current = 0;
   bool hostGuide = false;
+  bool builtInShown = false;
+  // The guide text last set and the interface language it was translated into.
+  std::string guideText;
+  uint32_t guideLocaleGeneration = 0;
   uint32_t lookedGeneration = 0;
   std::string lastGuideText;
   game::Session* session = nullptr;
@@ -113,6 +120,10 @@ class GuideView : public help::HelpView {
 
  private:
   void setCurrent(uint32_t step);
+  // Translates the guide again after the interface language changed, keeping
+  // the steps done and the current one.
+  void followLanguage();
+  bool namesThisGuide(std::string_view name) const;
   // At the first observation: ticks the steps the project already shows done and
   // moves on from a current step among them.
   void tickWhatWasDone();

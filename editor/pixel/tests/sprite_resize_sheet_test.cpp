@@ -101,6 +101,33 @@ TEST(SpriteResizeSheet, TypedWidths) {
   EXPECT_EQ(value, 4096);
 }
 
+TEST(SpriteResizeSheet, TheResizeButtonFollowsEachKeystroke) {
+  auto view = shown(20, 10);
+  view->openResize();
+  view->resizeSheet.keepRatio = true;
+  const auto applyOff = [&view] {
+    view->buildFrame(1.0);
+    const Target* apply = targetNamed(*view, "sprite.resize.apply");
+    EXPECT_NE(apply, nullptr);
+    return apply == nullptr || (apply->flags & kTargetDisabled) != 0;
+  };
+  EXPECT_TRUE(applyOff()) << "the size the picture has";
+  view->resizeActivate(tagged(kTagResizeWidth));
+  ASSERT_EQ(view->fieldKind, kFieldResizeWidth);
+  view->fieldTyped("4", 1);
+  EXPECT_EQ(view->resizeSheet.width, 4);
+  EXPECT_EQ(view->resizeSheet.height, 2);
+  EXPECT_FALSE(applyOff()) << "the field is still open";
+  view->fieldTyped("40", 2);
+  EXPECT_EQ(view->resizeSheet.height, 20) << "the lock follows the whole number";
+  view->fieldTyped("", 0);
+  EXPECT_TRUE(applyOff()) << "no size";
+  view->fieldTyped("40", 2);
+  view->fieldEnded("40", kFieldCancelled);
+  EXPECT_EQ(view->resizeSheet.width, 20) << "a cancelled field keeps the size it opened on";
+  EXPECT_TRUE(applyOff());
+}
+
 TEST(SpriteResizeSheet, ReturnAppliesUnlessOnCancelAndEscapeCloses) {
   auto view = shown(20, 10);
   view->openResize();

@@ -18,6 +18,7 @@ namespace tvu::sound {
 namespace {
 
 L10nLiteral bankTitle = l10nLiteral("Sound Bank");
+
 L10nLiteral addSound = l10nLiteral("Add Sound");
 L10nLiteral soundWord = l10nLiteral("Sound");
 L10nLiteral audioFx = l10nLiteral("Audio FX");
@@ -71,6 +72,11 @@ bool BankView::wantsFrame() {
 
 const char* BankView::title() const { return bankTitle.text(); }
 const char* BankView::accessName() const { return bankTitle.text(); }
+
+uint32_t BankView::commandState(const char* command, const char** why) const {
+  const bool shown = bank != nullptr;
+  return undoCommandState(command, shown && bank->canUndo(bank->selected), shown && bank->canRedo(bank->selected), why);
+}
 
 float BankView::barHeight() const {
   if (hosted()) return touch ? 52 : 36;

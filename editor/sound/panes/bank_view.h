@@ -55,6 +55,8 @@ class BankView final : public SoundPane {
   void menuChosen(uint32_t id) override;
   void fieldEnded(const char* text, uint32_t how) override;
   const char* accessName() const override;
+  // "edit.undo" and "edit.redo" answer whether the selected sound has a step to take.
+  uint32_t commandState(const char* command, const char** why) const override;
   uint64_t layoutKey() const override;
   const char* title() const override;
   kit::Icon icon() const override { return kit::Icon::Layers; }

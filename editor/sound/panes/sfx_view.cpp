@@ -18,6 +18,7 @@ namespace {
 
 L10nLiteral sfxTitle = l10nLiteral("SFX");
 L10nLiteral undoTitle = l10nLiteral("Undo");
+
 L10nLiteral redoTitle = l10nLiteral("Redo");
 L10nLiteral resetTitle = l10nLiteral("Reset to Preset");
 L10nLiteral nameLabel = l10nLiteral("Sound name");
@@ -307,7 +308,9 @@ bool SfxView::event(const TVUEvent& e) {
       }
       break;
     case TVU_EVENT_KEY_DOWN: {
-      const bool command = (e.modifiers & (hostPlatform == kPlatformMac ? TVU_MOD_COMMAND : TVU_MOD_CONTROL)) != 0;
+      // Elsewhere than on a Mac the host may hand Ctrl over as the command modifier.
+      const uint32_t commandBits = hostPlatform == kPlatformMac ? TVU_MOD_COMMAND : (TVU_MOD_COMMAND | TVU_MOD_CONTROL);
+      const bool command = (e.modifiers & commandBits) != 0;
       if (command && e.key == TVU_KEY_CHARACTER && (e.character == 'z' || e.character == 'Z')) {
         undo((e.modifiers & TVU_MOD_SHIFT) != 0);
         return true;
@@ -376,10 +379,18 @@ bool SfxView::activate(const Target& target, uint32_t action) {
   }
 }
 
+bool SfxView::canUndo(bool redo) const {
+  if (showsBankSound()) return redo ? bank->canRedo(soundId) : bank->canUndo(soundId);
+  return !(redo ? redoStack : undoStack).empty();
+}
+
+uint32_t SfxView::commandState(const char* command, const char** why) const {
+  return undoCommandState(command, canUndo(false), canUndo(true), why);
+}
+
 void SfxView::openPaneMenu(const Target& target) {
-  const bool bankSound = showsBankSound();
-  const bool canUndo = bankSound ? bank->canUndo(soundId) : !undoStack.empty();
-  const bool canRedo = bankSound ? bank->canRedo(soundId) : !redoStack.empty();
+  const bool canUndo = this->canUndo(false);
+  const bool canRedo = this->canUndo(true);
   // The chords are the window's own for its platform, as its footer shows them.
   const std::string undoText = std::string(undoTitle.text()) + "\t" + commandChordText("edit.undo", hostPlatform);
   const std::string redoText = std::string(redoTitle.text()) + "\t" + commandChordText("edit.redo", hostPlatform);

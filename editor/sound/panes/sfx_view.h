@@ -63,6 +63,7 @@ class SfxView final : public SoundPane {
   // One keyboard or accessibility step of a slider, committed at once.
   void stepParam(unsigned int parameter, float delta);
   void undo(bool redo);
+  bool canUndo(bool redo) const;
   void sliderAt(const Target& target, float x);
   void makeSound();
   // Whether the slider of `parameter` can move (the pulse width needs the Retro tone).
@@ -80,6 +81,8 @@ class SfxView final : public SoundPane {
   void menuChosen(uint32_t id) override;
   void fieldEnded(const char* text, uint32_t reason) override;
   const char* accessName() const override;
+  // "edit.undo" and "edit.redo" answer whether the shown sound has a step to take.
+  uint32_t commandState(const char* command, const char** why) const override;
   void trayChanged() override;
   bool wantsTray() override;
   uint64_t layoutKey() const override;

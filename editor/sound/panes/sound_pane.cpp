@@ -3,9 +3,11 @@
 #include "editor/sound/panes/sound_pane.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "editor/base/l10n.h"
 #include "editor/project/game_session.h"
 #include "editor/sound/sound_bank.h"
 
@@ -14,8 +16,21 @@ namespace {
 
 constexpr std::string_view kSoundTarget = "sound:";
 constexpr std::string_view kBankEnding = ".soundbank";
+constexpr uint32_t kCommandNotOurs = 0xFFFFFFFFu;
+
+L10nLiteral nothingToUndo = l10nLiteral("Nothing to undo");
+L10nLiteral nothingToRedo = l10nLiteral("Nothing to redo");
 
 }  // namespace
+
+uint32_t SoundPane::undoCommandState(const char* command, bool canUndo, bool canRedo, const char** why) {
+  const bool undoing = command != nullptr && std::strcmp(command, "edit.undo") == 0;
+  const bool redoing = command != nullptr && std::strcmp(command, "edit.redo") == 0;
+  if (!undoing && !redoing) return kCommandNotOurs;
+  if (undoing ? canUndo : canRedo) return 1;
+  if (why != nullptr) *why = undoing ? nothingToUndo.text() : nothingToRedo.text();
+  return 0;
+}
 
 uint32_t takeVoiceNumber() {
   static uint32_t next = 1;

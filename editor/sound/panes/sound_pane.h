@@ -71,6 +71,10 @@ class SoundPane : public GamePane {
   // Stops the voice only when it plays this pane's sound.
   void stopPlaying();
 
+  // The answer to "edit.undo" and "edit.redo" for a pane whose sound can or cannot
+  // take the step; any other command is not the pane's.
+  static uint32_t undoCommandState(const char* command, bool canUndo, bool canRedo, const char** why);
+
   // Every bar target stays put while the content scrolls.
   void pinBar();
   // A target of the scrolling content (group 2) with the pane's tag and index.

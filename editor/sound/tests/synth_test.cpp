@@ -74,12 +74,29 @@ TEST(SfxParamsTable, RowsAndPresets) {
 TEST(SfxSynthesis, EdgeCases) {
   EXPECT_EQ(buildWav16(nullptr, 0, 44100, 1).size(), 44u);
 
-  SfxParams low;
-  low.baseFrequency = 0.1f;  // the first period is already below 64 Hz
-  const std::vector<uint8_t> empty = generateWav(low, 1);
-  ASSERT_EQ(empty.size(), 44u);
-  EXPECT_EQ(read32(empty, 4), 36u);
-  EXPECT_EQ(read32(empty, 40), 0u);
+  // Pitch settings under 64 Hz play at 64 Hz for the whole envelope; a slide
+  // under it ends the sound, but never before a tenth of a second.
+  const size_t envelope = render(SfxParams{}).size();
+  for (const float pitch : {0.0f, 0.05f, 0.1f, 0.13f}) {
+    SfxParams low;
+    low.baseFrequency = pitch;
+    const std::vector<uint8_t> wav = generateWav(low, 1);
+    EXPECT_EQ(wav.size(), 44u + 2 * envelope) << pitch;
+    EXPECT_EQ(read32(wav, 40), 2 * envelope) << pitch;
+  }
+  const struct {
+    float pitch, slide, arpeggio;
+  } falls[] = {{0.0f, -1.0f, 0.0f}, {0.1f, -0.5f, 0.0f}, {0.3f, -1.0f, 0.0f}, {0.13f, 0.0f, -1.0f}};
+  for (const auto& fall : falls) {
+    SfxParams p;
+    p.baseFrequency = fall.pitch;
+    p.frequencySlide = fall.slide;
+    p.arpeggioMod = fall.arpeggio;
+    p.arpeggioSpeed = 0.9f;
+    const size_t length = render(p).size();
+    EXPECT_GE(length, 4410u) << fall.pitch << " " << fall.slide;
+    EXPECT_LT(length, envelope) << fall.pitch << " " << fall.slide;
+  }
 
   SfxParams instant;
   instant.attackTime = instant.sustainTime = instant.decayTime = 0.0f;
@@ -185,8 +202,8 @@ TEST(SfxSynthesis, PresetBytesArePinned) {
       {"14d68772b4803b2030f71cb9f4369d35359473b75a0f9fdf3b8979cb4502e152",  // powerup
        "23ad62c3503317b871ed34a5f77548503d5f8e18a95a98cc689ce6924c1b63a7",
        "67ee964471ae060543e55d94431883e7bc0bf26c6f9e1eefb1de80402ee48cbd"},
-      {"ca7881f28226f17578c0f9f211e77be87eae3e517031d9d00a0513a96fb2d00a",  // hit
-       "b19cacb1aefe022b86f27a83849d94166d701fdf5c12b18c14f047f7b76f9af3",
+      {"45144754324ca6f1ff50c6b9b95c80d1d51bc3cac6fe3188c5f8fcf25491e7d4",  // hit
+       "36dd5b1161253e9f9d5fc69d4716c60cfc3235490c5ed77763544e71416fc36c",
        "47773b1bac637dba12358653771c2c508fbe90a220ef0b1013c444b26c674c8d"},
       {"314d62f2180078885184662d6985c0792fe53622811cfb65bbce300d10c4bd27",  // jump
        "ec1e716f6b29246c6fe98e19188d883bf8c52dd48b1a4562dabe46a506e90ab8",
@@ -196,7 +213,7 @@ TEST(SfxSynthesis, PresetBytesArePinned) {
        "2094ffb9a660c74249bd0e36f96f9187488e94a2303473cb25278857e625511f"},
       {"e61323520d4cf542c9b44405c410c29ef2ac53172943198a5bde4a9ff8b94680",  // random
        "648f9a5ac326099357763eebf161fc0b1a6a41b896bfee30922d028381207e7a",
-       "8b8fbafe8679076454429756fa72f11d5f442c87381cc6a4285451d826a9e629"},
+       "571bfb9bd9508677b97fae33eef0ba9989d49dfa1ec185d4cfac8691a8374b11"},
   };
   for (unsigned preset = 0; preset < kSfxPresetCount; ++preset) {
     for (uint64_t seed = 1; seed <= 3; ++seed) {

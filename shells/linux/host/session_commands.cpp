@@ -12,6 +12,7 @@ enum : std::int32_t {
   kSoundEffectView = 20,
   kSoundBankView = 21,
   kFilesView = 40,
+  kFindView = 71,
 };
 constexpr std::uint32_t kDeleteAction = 2;
 // The core's command modifier, which Ctrl gives on Linux, and shift.
@@ -100,7 +101,10 @@ HostSession::CommandState HostSession::commandState(const std::string& id, HostP
                      : id == "edit.paste"                                         ? (pixel & 8) != 0 || board.hasImage()
                      : id == "edit.select-all"                                    ? true
                                                                                   : base;
-  } else if (kind == kFilesView || kind == kFontView) {
+  } else if ((kind == kSoundEffectView || kind == kSoundBankView) && (undo || redo)) {
+    // The chrome asked the pane itself whether its sound has a step to take.
+    answer.enabled = true;
+  } else if (kind == kFilesView || kind == kFontView || kind == kFindView) {
     const std::uint32_t edit = tvu_view_edit_state(focused->view);
     answer.enabled = undo ? (edit & 1) != 0 : redo ? (edit & 2) != 0 : base;
   } else {

@@ -3,6 +3,7 @@
 // they differ. What it stores it records, so reconcile finds nothing to load back.
 #include <algorithm>
 
+#include "editor/base/line_breaks.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/kept_bytes.h"
@@ -21,6 +22,10 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
+std::string_view asText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 }  // namespace
 
 void HostSession::shownAs(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& text) {
@@ -35,19 +40,18 @@ void HostSession::syncCode(const Pane& pane, const std::string& text) {
   const auto record = loaded.find(pane.view);
   if (record == loaded.end()) return;
   const std::string name = record->second.name;
+  const std::string written = tvu::withLineBreaksOf(text, asText(record->second.source));
   const auto raw = shownFrom_.find(name);
-  const std::vector<std::uint8_t> bytes = raw == shownFrom_.end() ? bytesOf(text) : keptBytes(raw->second, text);
+  const std::vector<std::uint8_t> bytes = raw == shownFrom_.end() ? bytesOf(written) : keptBytes(raw->second, written);
   record->second = Loaded{pane.view, name, text, record->second.generation, bytes};
   setFile(name, bytes);
-  // Other panes on the same file show what was just stored.
+  // Other panes on the same file show what was just stored, with the history
+  // that made it: Undo in any of them takes back the file's newest edit.
   for (const Pane& other : panes) {
     if (other.id() == pane.id() || !other.isCode()) continue;
     const auto mirror = loaded.find(other.view);
-    if (mirror == loaded.end() || mirror->second.name != name || mirror->second.text == text) continue;
-    CoreBytes::with(bytes, [&](const std::uint8_t*, std::uint32_t count) {
-      tvu_view_set_text(other.view, text.c_str(), count);
-      return true;
-    });
+    if (mirror == loaded.end() || mirror->second.name != name) continue;
+    tvu_view_follow_text(other.view, pane.view);
     mirror->second = Loaded{other.view, name, text, mirror->second.generation, bytes};
   }
 }

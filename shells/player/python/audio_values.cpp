@@ -72,7 +72,8 @@ PyObject* makeSound(PyTypeObject* type, PyObject* args, PyObject* keywords) {
   std::uint32_t id = 0;
   if (!assetName(args, "Sound", &name, &id) || !knownKeywords(keywords, kKnown, "Sound")) return nullptr;
   const WavData* sound = tv_current_engine->getSound(id);
-  if (!sound || sound->samples.empty()) {
+  // A file that loaded holds a channel even with no samples: it plays as silence.
+  if (!sound || sound->channels == 0) {
     return raise(PyExc_ValueError,
                  "Sound '" + std::string(name) + "' not found. For sounds inside a sound bank, use 'bank/sound'.");
   }

@@ -45,7 +45,7 @@ bool soundParts(Engine& engine, TvEntityId id, SoundParts* parts) {
     return false;
   }
   const WavData* sound = engine.getSound(found->second.sound);
-  if (!sound || sound->samples.empty() || sound->channels == 0 || sound->sampleRate == 0) {
+  if (!sound || sound->channels == 0 || sound->sampleRate == 0) {
     logWarning(engine, id, "Sound does not exist or is invalid.");
     return false;
   }

@@ -399,6 +399,15 @@ TEST_F(ProjectTool, NewWritesAGameThatRuns) {
   EXPECT_NE(taken.err.find("is there already"), std::string::npos) << taken.err;
   EXPECT_FALSE(fs::exists(folder_ / "taken" / "main.py"));
   EXPECT_EQ(run({"new", path("x"), "--title"}).status, 2);
+
+  // A folder above that is not there is named, and none is made.
+  const Result nowhere = run({"new", path("nothere") + "/game"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err,
+            "tavlo-project: there is no folder \u201C" + path("nothere") + "\u201D to make \u201Cgame\u201D in\n");
+  EXPECT_FALSE(fs::exists(folder_ / "nothere"));
+  write("plain", "a file");
+  EXPECT_NE(run({"new", path("plain") + "/game"}).err.find("there is no folder"), std::string::npos);
 }
 
 TEST_F(ProjectTool, ANewerStampIsReported) {

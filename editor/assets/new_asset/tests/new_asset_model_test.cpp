@@ -12,6 +12,7 @@
 #include "editor/assets/new_asset/tests/new_asset_fixture.h"
 #include "editor/base/heap_json.h"
 #include "editor/picture/png_codec.h"
+#include "editor/pixel/sprite_doc.h"
 #include "editor/pixel/tilemap_doc.h"
 #include "editor/project/game_session.h"
 #include "editor/settings/credits.h"
@@ -177,15 +178,39 @@ TEST(NewAssetFiles, PicturesAreClampedFilledAndGetTheirPaletteSidecar) {
   EXPECT_EQ(w, 1);
   EXPECT_EQ(h, 1024);
   EXPECT_TRUE(std::all_of(pixels->begin(), pixels->end(), [](uint32_t word) { return word == 0xFFFFFFFFu; }));
-  EXPECT_EQ(text(files[1]), R"({"editorMode":"edit"})");
+  EXPECT_EQ(text(files[1]), R"({"gridSize":2,"gridEnabled":false,"editorMode":"edit"})");
   o.palette = "nes";
   o.fill = kFillBlack;
   o.width = o.height = 4;
-  EXPECT_EQ(text(startingFiles(o)[1]), R"({"palette":"nes","editorMode":"edit"})");
+  EXPECT_EQ(text(startingFiles(o)[1]), R"({"gridSize":4,"gridEnabled":false,"palette":"nes","editorMode":"edit"})");
   ASSERT_TRUE(pixel::decodePng(startingFiles(o)[0].bytes.data(), startingFiles(o)[0].bytes.size(), &pixels, &w, &h));
   EXPECT_EQ((*pixels)[0], 0x000000FFu);
   o.palette.clear();
-  EXPECT_EQ(text(startingFiles(o)[1]), R"({"editorMode":"edit"})");
+  EXPECT_EQ(text(startingFiles(o)[1]), R"({"gridSize":4,"gridEnabled":false,"editorMode":"edit"})");
+}
+
+TEST(NewAssetFiles, ANewPicturesFirstAnimationFrameIsAWholeSquare) {
+  const struct {
+    int32_t width, height, frame;
+  } cases[] = {{16, 16, 16}, {64, 16, 16}, {8, 32, 8}, {128, 128, 128}};
+  for (const auto& c : cases) {
+    Options o;
+    o.kind = kImage;
+    o.name = "hero";
+    o.width = c.width;
+    o.height = c.height;
+    const std::vector<StartingFile> files = startingFiles(o);
+    ASSERT_EQ(files.size(), 2u);
+    pixel::SpriteDoc doc;
+    ASSERT_TRUE(doc.load(files[0].bytes.data(), files[0].bytes.size(),
+                         reinterpret_cast<const char*>(files[1].bytes.data()), files[1].bytes.size()));
+    EXPECT_FALSE(doc.gridEnabled) << c.width << "x" << c.height;
+    doc.addClip("walk");
+    doc.addNextTile();
+    const pixel::IRect frame = doc.frameRect();
+    EXPECT_EQ(frame.x1 - frame.x0, c.frame) << c.width << "x" << c.height;
+    EXPECT_EQ(frame.y1 - frame.y0, c.frame) << c.width << "x" << c.height;
+  }
 }
 
 TEST(NewAssetFiles, MapsKeepToTheSheetsGridAndCellRanges) {

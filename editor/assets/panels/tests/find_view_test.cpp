@@ -182,6 +182,44 @@ TEST_F(FindPane, ReplaceAllChangesEachScriptThroughItsCodeView) {
   EXPECT_EQ(static_cast<code::CodeView&>(*codeViews["b.py"]).text(), "print(healthy)\n");
 }
 
+TEST_F(FindPane, UndoInThePaneTakesBackTheLastReplaceAllWhereNothingChangedSince) {
+  setText(session, "a.py", "hp = 1\r\nhp = hp\r\n");
+  setText(session, "b.py", "print(hp)\n");
+  TVUViewHandle handle{&view, 0};
+  const auto undoable = [&] { return (tvu_view_edit_state(&handle) & 1) != 0; };
+  EXPECT_FALSE(undoable());
+  EXPECT_EQ(view.commandState("edit.undo", nullptr), 0u);
+  tvu_find_set(&handle, "hp", "health", 0);
+  ASSERT_EQ(tvu_find_replace_all(&handle), 2u);
+  EXPECT_EQ(textOf(session.file("a.py")), "health = 1\r\nhealth = health\r\n") << "the file keeps its line endings";
+  EXPECT_TRUE(undoable());
+  EXPECT_EQ(view.commandState("edit.undo", nullptr), 1u);
+
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(textOf(session.file("a.py")), "hp = 1\r\nhp = hp\r\n");
+  EXPECT_EQ(textOf(session.file("b.py")), "print(hp)\n");
+  EXPECT_EQ(static_cast<code::CodeView&>(*codeViews["b.py"]).text(), "print(hp)\n");
+  EXPECT_EQ(filesChanged, 2);
+  EXPECT_FALSE(undoable());
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 0);
+  // The file's own view can put the replacement back.
+  TVUViewHandle a{codeViews["a.py"].get(), 0};
+  EXPECT_EQ(tvu_view_edit(&a, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(static_cast<code::CodeView&>(*codeViews["a.py"]).text(), "health = 1\nhealth = health\n");
+
+  // A file edited after the replacement keeps that edit; the others go back.
+  setText(session, "a.py", "hp = 1\n");
+  codeViews.erase("a.py");
+  ASSERT_EQ(tvu_find_replace_all(&handle), 2u);
+  auto& b = static_cast<code::CodeView&>(*codeViews["b.py"]);
+  b.paste("# mine\n");
+  setText(session, "b.py", b.text());
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(textOf(session.file("a.py")), "hp = 1\n");
+  EXPECT_EQ(textOf(session.file("b.py")), b.text());
+  EXPECT_NE(b.text().find("health"), std::string::npos);
+}
+
 TEST_F(FindPane, WithoutAProjectNothingIsSearchedOrReplaced) {
   FindView alone;
   openView(alone, TVU_VIEW_FIND, nullptr, nullptr);

@@ -85,6 +85,38 @@ TEST_F(GuideTest, RestoredProgressKeepsOnlyIndexesInsideTheGuide) {
   EXPECT_EQ(view.progress(), before);
 }
 
+TEST_F(GuideTest, ProgressHoldsAcrossInterfaceLanguages) {
+  const uint32_t french = static_cast<uint32_t>(tvu::l10nLocaleFind("fr"));
+  // The built-in guide and a project's own, whose title the tables translate.
+  for (const char* guide : {"", R"({"title":"First Steps","steps":[{"title":"A"},{"title":"B"},{"title":"C"}]})"}) {
+    tvu::l10nSetLocale(0);
+    if (*guide != 0) setText(session, "guide.json", guide);
+    attach();
+    restore(R"({"current":2,"done":[0,1]})");
+    const std::string english = view.progress();
+    EXPECT_EQ(english, R"({"current":2,"done":[0,1],"guide":"first-steps"})") << guide;
+
+    tvu::l10nSetLocale(french);
+    frame();
+    EXPECT_EQ(view.title, "Premiers pas") << guide;
+    EXPECT_EQ(view.progress(), english) << guide;
+    // What the host stored in French is the same record, and it restores in English.
+    const std::string stored = view.progress();
+    tvu::l10nSetLocale(0);
+    frame();
+    EXPECT_EQ(view.title, "First Steps") << guide;
+    restore(R"({"current":0,"done":[]})");
+    restore(stored.c_str());
+    EXPECT_EQ(view.progress(), english) << guide;
+
+    // A record written by a build that named the guide by its shown title.
+    restore(R"({"current":0,"done":[]})");
+    restore(R"({"current":1,"done":[0],"guide":"premiers-pas"})");
+    EXPECT_EQ(view.progress(), R"({"current":1,"done":[0],"guide":"first-steps"})") << guide;
+    removeFile(session, "guide.json");
+  }
+}
+
 TEST_F(GuideTest, AHostGuideReplacesTheProjectsUntilTheHostLetsGo) {
   Handle handle(tvu_view_create(TVU_VIEW_GUIDE, nullptr));
   auto* guide = static_cast<tvu::GuideView*>(tvu::viewOf(handle.get()));

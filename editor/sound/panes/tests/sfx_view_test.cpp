@@ -260,6 +260,28 @@ TEST_F(SfxPane, CommandZUndoesOnlyTheShownSoundsLastEdit) {
   EXPECT_EQ(pane->recipe.params, bank->find(second)->recipe.params);
 }
 
+TEST_F(SfxPane, TheWindowsUndoCommandsReachTheShownSoundOnEveryPlatform) {
+  // What the window sends for Edit > Undo and Redo and their chords: the core's
+  // command modifier, which Ctrl gives outside the Mac.
+  for (const uint32_t platform : {kPlatformMac, kPlatformWindows, kPlatformWeb}) {
+    attachMadeBank();
+    pane->hostPlatform = platform;
+    const uint8_t made = pane->recipe.params.waveform;
+    const char* why = nullptr;
+    EXPECT_EQ(pane->commandState("edit.undo", &why), 0u) << platform;
+    EXPECT_STREQ(why, "Nothing to undo");
+    EXPECT_EQ(pane->commandState("file.save", &why), 0xFFFFFFFFu) << "not the pane's command";
+    pane->chooseTone(made == 3 ? 2 : 3);
+    const uint8_t edited = pane->recipe.params.waveform;
+    EXPECT_EQ(pane->commandState("edit.undo", &why), 1u) << platform;
+    key(TVU_KEY_CHARACTER, TVU_MOD_COMMAND, 'z');
+    EXPECT_EQ(bank->find(bank->selected)->recipe.params.waveform, made) << platform;
+    EXPECT_EQ(pane->commandState("edit.redo", &why), 1u) << platform;
+    key(TVU_KEY_CHARACTER, TVU_MOD_COMMAND | TVU_MOD_SHIFT, 'z');
+    EXPECT_EQ(bank->find(bank->selected)->recipe.params.waveform, edited) << platform;
+  }
+}
+
 TEST_F(SfxPane, EmptyBanksShowTheirState) {
   bank = std::make_unique<SoundBank>();
   pane->attachBank(bank.get());

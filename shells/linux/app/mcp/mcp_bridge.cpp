@@ -116,7 +116,9 @@ void relayLines(Relay& relay, McpLiveSession& local, std::istream& in,
     std::optional<std::string> answer = relay.forward(line, name == "initialize");
     if (!answer) {
       if (name == "tools/call") {
-        const JsonValue* id = message.value ? message.value->get("id") : nullptr;
+        // The id goes back as written below, whatever stands in for it here.
+        const McpMessage writable = withWritableId(message).value_or(message);
+        const JsonValue* id = writable.value ? writable.value->get("id") : nullptr;
         JsonValue payload = tvu::jsonObject();
         tvu::jsonField(payload, "error") = tvu::jsonString(kNotReachable);
         answer = McpLiveSession::envelope(id ? *id : JsonValue{}, payload, true);

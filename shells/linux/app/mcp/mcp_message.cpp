@@ -2,6 +2,7 @@
 // step reads, and the tool name a call must carry.
 #include "shells/linux/app/mcp/mcp_message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -37,7 +38,51 @@ JsonValue copyOf(const tvu::JsonValue& v) {
   return out;
 }
 
+bool holdsUnwritableNumber(const JsonValue& value) {
+  switch (value.type) {
+    case tvu::JsonType::Number: return !std::isfinite(value.number);
+    case tvu::JsonType::Array:
+      return std::any_of(value.elements.begin(), value.elements.end(), holdsUnwritableNumber);
+    case tvu::JsonType::Object:
+      return std::any_of(value.members.begin(), value.members.end(),
+                         [](const tvu::sound::JsonMember& m) { return holdsUnwritableNumber(m.value); });
+    default: return false;
+  }
+}
+
+bool unwritableId(const JsonValue& message) {
+  const JsonValue* id = message.type == tvu::JsonType::Object ? message.get("id") : nullptr;
+  return id != nullptr && id->type == tvu::JsonType::Number && !std::isfinite(id->number);
+}
+
 }  // namespace
+
+std::string refusalOfUnwritableNumbers(const JsonValue& message) {
+  if (message.type != tvu::JsonType::Object) return {};
+  bool inParams = false;
+  bool elsewhere = false;
+  // The first "id" is the one every lookup finds; a repeated one is only more of the message.
+  bool idSeen = false;
+  for (const tvu::sound::JsonMember& m : message.members) {
+    const bool isId = m.key == "id" && !idSeen;
+    idSeen = idSeen || m.key == "id";
+    if (isId || !holdsUnwritableNumber(m.value)) continue;
+    (m.key == "params" ? inParams : elsewhere) = true;
+  }
+  if (!inParams && !elsewhere) return {};
+  const JsonValue* id = message.get("id");
+  const JsonValue standIn = tvu::jsonNumber(0);
+  if (unwritableId(message)) id = &standIn;
+  return elsewhere ? jsonRpcError(id, kInvalidRequest, "A number in the message is beyond what Tavlo can read (about 1.8e308).")
+                   : jsonRpcError(id, kInvalidParams, "params: a number beyond what Tavlo can read (about 1.8e308).");
+}
+
+std::optional<McpMessage> withWritableId(const McpMessage& message) {
+  if (!message.value || !unwritableId(*message.value)) return std::nullopt;
+  McpMessage replaced = message;
+  tvu::jsonField(*replaced.value, "id") = tvu::jsonNumber(0);
+  return replaced;
+}
 
 std::optional<JsonValue> readJson(std::string_view text, std::string* requestId) {
   if (text.size() > std::numeric_limits<uint32_t>::max() || !tavlo_script::is_well_formed_utf8(text)) {

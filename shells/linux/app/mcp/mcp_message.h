@@ -30,6 +30,15 @@ McpMessage readMessage(std::string text);
 // A message the host itself writes, with its text.
 McpMessage messageOf(JsonValue value);
 
+// A number beyond the range of a double reads as an infinity, which no JSON
+// text can carry on to a tool server. The JSON-RPC error that refuses a
+// message holding one anywhere but in its "id" (invalid params when it is in
+// "params"); empty when it holds none there.
+std::string refusalOfUnwritableNumbers(const JsonValue& message);
+// The message with such an "id" standing in as 0: an answer leaves with the id
+// as the client wrote it whatever id it was made with. None when its id writes.
+std::optional<McpMessage> withWritableId(const McpMessage& message);
+
 // The tool a "tools/call" names: its params must be an object holding exactly
 // one member "name", a text without U+0000. None otherwise.
 std::optional<std::string> toolName(const JsonValue& message);

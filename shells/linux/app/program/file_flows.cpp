@@ -5,13 +5,26 @@
 #include <filesystem>
 
 #include "editor/capi/tvu_files.h"
+#include "editor/capi/tvu_sound.h"
 #include "platform/files/whole_file.h"
+#include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/host_import.h"
 #include "shells/linux/host/host_sprite_export.h"
 
 namespace tavlo_program {
 namespace {
+
+// The sentence saying why the sound import refused a file; no bytes: the file could not be read.
+std::string soundRefusal(const std::string& name, const std::optional<std::vector<std::uint8_t>>& bytes) {
+  const auto words = [&name](const std::uint8_t* data, std::uint32_t count) {
+    return tavlo_host::CoreBytes::string([&](std::uint8_t* buffer, std::uint32_t capacity) {
+      return tvu_sound_import_refusal(name.c_str(), data, count, reinterpret_cast<char*>(buffer), capacity);
+    });
+  };
+  if (!bytes.has_value()) return words(nullptr, 0);
+  return tavlo_host::CoreBytes::with(*bytes, words).value_or(std::string());
+}
 
 bool paneAlive(tavlo_host::HostSession& session, TVUViewHandle* view) {
   for (const auto& pane : session.readPanes()) {
@@ -99,7 +112,14 @@ void takeChosenFile(ChooseFor what, TVUViewHandle* view, const std::string& path
       if (place.redraw) place.redraw();
       return;
     case ChooseFor::picture: taken = bytes.has_value() && session.replacePicture(view, name, *bytes); break;
-    case ChooseFor::sound: taken = bytes.has_value() && session.importSound(view, name, *bytes); break;
+    case ChooseFor::sound:
+      if (bytes.has_value() && session.importSound(view, name, *bytes)) break;
+      if (place.alert) {
+        const std::string why = soundRefusal(name, bytes);
+        place.alert(tvu_import_title(), why.empty() ? name : why);
+      }
+      if (place.redraw) place.redraw();
+      return;
   }
   if (!taken && place.alert) place.alert(tvu_import_title(), name);
   if (place.redraw) place.redraw();

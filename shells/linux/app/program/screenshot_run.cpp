@@ -49,7 +49,12 @@ bool ScreenshotRun::ready(AppWindowController& controller) const {
   if (!arguments_.run) return true;
   TVUGame* game = controller.session().game();
   // A game that stopped or failed is pictured as it stands.
-  return tvu_game_state(game) != kGameRunning || tvu_game_frame_number(game) >= arguments_.ticks;
+  return tvu_game_state(game) != kGameRunning || ranTicks(game, arguments_.ticks);
+}
+
+bool ScreenshotRun::ranTicks(TVUGame* game, int ticks) {
+  // The frame number counts from 0 on the first tick.
+  return static_cast<long long>(tvu_game_frame_number(game)) + 1 >= ticks;
 }
 
 }  // namespace tavlo_program

@@ -15,6 +15,10 @@ class ScreenshotRun {
   ScreenshotRun(const ScreenshotRun&) = delete;
   ScreenshotRun& operator=(const ScreenshotRun&) = delete;
 
+  // Whether a running game has run `ticks` ticks, the first of which its start
+  // takes, as the exports and tavlo-project count them.
+  static bool ranTicks(TVUGame* game, int ticks);
+
  private:
   void prepare(AppWindowController& controller);
   bool ready(AppWindowController& controller) const;

@@ -105,7 +105,9 @@ PopupMenu::PopupMenu(MenuTree tree, MenuOwner owner, float x, float y, float wid
     float widest = kMinimumWidth;
     for (const MenuEntry& entry : menu) {
       if (entry.separator) continue;
-      float row = kTitleInset + std::ceil(p.measure(titleType, entry.title.c_str()).width) + kRightInset;
+      // The row's highlight stands inside the box by kRowInset on each side, and the title inside the row.
+      float row = 2 * kRowInset + kTitleInset + std::ceil(p.measure(titleType, entry.title.c_str()).width) +
+                  kRightInset;
       if (!entry.key.empty()) row += kKeysGap + std::ceil(p.measure(keysType, entry.key.c_str()).width);
       if (entry.submenu >= 0) row += kChevronRoom;
       widest = std::max(widest, row);

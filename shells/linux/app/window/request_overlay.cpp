@@ -58,6 +58,7 @@ void RequestOverlay::fieldOutcome(TextField::Outcome outcome) {
       break;
     case TextField::Outcome::Ended:
     case TextField::Outcome::PressedOut: endField(outcome.reason); return;
+    case TextField::Outcome::Chord: endField(kFieldEnded); return;
     case TextField::Outcome::ArrowUp:
     case TextField::Outcome::ArrowDown:
       if (fieldHandlers_.arrow) fieldHandlers_.arrow(outcome.kind == TextField::Outcome::ArrowDown);
@@ -88,7 +89,12 @@ RequestOverlay::Took RequestOverlay::handle(const SDL_Event& event) {
   }
   if (field_ == nullptr) return Took::No;
   switch (event.type) {
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+      // A window chord ends the field, keeping what was typed, and goes on to the window.
+      const TextField::Outcome outcome = field_->handle(event);
+      fieldOutcome(outcome);
+      return outcome.kind == TextField::Outcome::Chord ? Took::PassOn : Took::Yes;
+    }
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING: fieldOutcome(field_->handle(event)); return Took::Yes;
     case SDL_KEYUP: return Took::Yes;

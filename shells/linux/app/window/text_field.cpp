@@ -145,7 +145,19 @@ TextField::Outcome TextField::key(SDL_Keycode key, std::uint16_t modifiers) {
       replaceSelection(*pasted);
       return {Outcome::Changed, 0};
     }
-    default: return {};
+    // The field keeps its own undo keys, though it has no history, so they never
+    // undo a pane's step behind it; the modifier keys themselves are no chord.
+    case SDLK_z:
+    case SDLK_y:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI: return {};
+    default: return {Outcome::Chord, 0};
   }
 }
 

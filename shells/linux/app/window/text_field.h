@@ -38,6 +38,7 @@ class TextField {
       PressedOut,  // a press outside the field: ended with reason 1, the press goes on
       ArrowUp,     // up and down, which some views take from their field
       ArrowDown,
+      Chord,       // a Ctrl chord the field has no use for: the window's (Ctrl+Q, Ctrl+S…)
     } kind = Nothing;
     std::uint32_t reason = 0;
   };

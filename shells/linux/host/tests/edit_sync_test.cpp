@@ -45,6 +45,63 @@ TEST_F(EditSync, TypingStoresTheFileOnceAndMirrorsItIntoTheOtherPane) {
   EXPECT_EQ(stores(), before + 1);
 }
 
+TEST_F(EditSync, TwoPanesOnOneFileUndoTheFilesEditsFromEither) {
+  add("notes.py", "x = 1\n");
+  open();
+  show({{"code", "notes"}, {"code", "notes"}});
+  const std::string original = "x = 1\n";
+  const auto undoable = [this](std::size_t pane) { return (tvu_view_edit_state(view(pane)) & 1) != 0; };
+  const auto redoable = [this](std::size_t pane) { return (tvu_view_edit_state(view(pane)) & 2) != 0; };
+  paste(0, "# first\n");
+  session->syncAllEdits();
+  paste(1, "# second\n");
+  session->syncAllEdits();
+  ASSERT_EQ(text(0), "# second\n# first\n" + original);
+  ASSERT_EQ(text(1), text(0));
+
+  // Each step in one pane takes back the file's newest edit, whoever made it; the other pane follows.
+  const struct {
+    std::size_t pane;
+    std::uint32_t action;
+    std::string after;
+  } steps[] = {
+      {0, TVU_EDIT_UNDO, "# first\n" + original},
+      {1, TVU_EDIT_UNDO, original},
+      {0, TVU_EDIT_REDO, "# first\n" + original},
+      {1, TVU_EDIT_REDO, "# second\n# first\n" + original},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.after);
+    for (std::size_t pane : {0u, 1u}) {
+      EXPECT_TRUE(step.action == TVU_EDIT_UNDO ? undoable(pane) : redoable(pane)) << "the menu item in pane " << pane;
+    }
+    EXPECT_TRUE(tvu_view_edit(view(step.pane), step.action));
+    session->syncAllEdits();
+    EXPECT_EQ(text(step.pane), step.after);
+    EXPECT_EQ(text(1 - step.pane), step.after);
+    EXPECT_EQ(file("notes.py"), step.after);
+  }
+  for (std::size_t pane : {0u, 1u}) EXPECT_FALSE(redoable(pane));
+}
+
+TEST_F(EditSync, AnEditKeepsTheFilesLineBreaks) {
+  add("crlf.py", "a = 1\r\nb = 2\r\n");
+  add("lf.py", "a = 1\nb = 2\n");
+  open();
+  show({{"code", "crlf"}, {"code", "lf"}});
+  paste(0, "# c\n");
+  paste(1, "# c\n");
+  session->syncAllEdits();
+  EXPECT_EQ(file("crlf.py"), "# c\r\na = 1\r\nb = 2\r\n");
+  EXPECT_EQ(file("lf.py"), "# c\na = 1\nb = 2\n");
+  // What was stored is what the pane was loaded from: nothing comes back, nothing is stored again.
+  const std::uint32_t before = stores();
+  session->reconcile(true);
+  session->syncAllEdits();
+  EXPECT_EQ(stores(), before);
+  EXPECT_EQ(text(0), "# c\na = 1\nb = 2\n");
+}
+
 TEST_F(EditSync, OnlyTheFocusedCodePaneSyncsPerFrame) {
   open();
   show({{"code", "main"}, {"sprite", "ball.png"}}, 1);

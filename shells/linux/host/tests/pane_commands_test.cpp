@@ -2,7 +2,9 @@
 // exchange with the pasteboard, and the menu's enabled and checked states.
 #include <gtest/gtest.h>
 
+#include "editor/capi/view_handle.h"
 #include "editor/pixel/sprite_doc.h"
+#include "editor/sound/panes/sfx_view.h"
 #include "editor/sound/sound_bank.h"
 #include "platform/images/decode_rgba.h"
 #include "shells/linux/host/host_commands.h"
@@ -165,6 +167,32 @@ TEST_F(PaneCommands, SoundPanesUndoAndRedoAsKeyPressesAndTheBankFollows) {
   EXPECT_TRUE(command("edit.redo", 0));
   EXPECT_TRUE(bank->find(id)->bytes == changed);
   EXPECT_TRUE(inFile() == withFx);
+}
+
+TEST_F(PaneCommands, TheSoundEffectPaneTakesEditUndoAndRedo) {
+  open();
+  show({{"sound-bank", ""}, {"sfx", ""}}, 1);
+  auto* effect = static_cast<tvu::sound::SfxView*>(tvu::viewOf(view(1)));
+  ASSERT_NE(effect, nullptr);
+  effect->makeSound();
+  ASSERT_NE(tvu_chrome_frame(session->chrome(), 1.0), nullptr);
+  ASSERT_NE(tvu_view_frame(view(1), 1.0), nullptr);
+  auto* bank = reinterpret_cast<tvu::sound::SoundBank*>(session->soundBank(view(1)));
+  ASSERT_NE(bank, nullptr);
+  const std::uint32_t id = bank->selected;
+  const std::uint8_t made = bank->find(id)->recipe.params.waveform;
+  effect->chooseTone(made == 3 ? 2 : 3);
+  const std::uint8_t edited = bank->find(id)->recipe.params.waveform;
+  ASSERT_NE(edited, made);
+  focusOn(1);
+
+  EXPECT_TRUE(session->commandState("edit.undo", board).enabled);
+  EXPECT_FALSE(session->commandState("edit.redo", board).enabled);
+  EXPECT_TRUE(command("edit.undo", 1));
+  EXPECT_EQ(bank->find(id)->recipe.params.waveform, made);
+  EXPECT_TRUE(session->commandState("edit.redo", board).enabled);
+  EXPECT_TRUE(command("edit.redo", 1));
+  EXPECT_EQ(bank->find(id)->recipe.params.waveform, edited);
 }
 
 TEST_F(PaneCommands, PixelCopiesCrossThePasteboardOnlyWhenSomeoneElseWroteIt) {

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "editor/base/sha256.h"
+#include "editor/capi/view_handle.h"
+#include "editor/code/code_view.h"
 #include "editor/settings/pack_library.h"
 #include "platform/http/http_session.h"
 #include "platform/images/decode_rgba.h"
@@ -204,6 +207,44 @@ TEST_F(SessionSettings, GoingToALineAndFocusingAPane) {
     return tvu_view_caret_label(code->view, 0, reinterpret_cast<char*>(buffer), capacity);
   });
   EXPECT_NE(caret.find('2'), std::string::npos) << caret;
+}
+
+// The Debug workspace has no code pane and its Console sits in a corner: Go to
+// Line opens the script beside the roomiest pane, scrolled to the line.
+TEST_F(SessionSettings, GoingToALineFromTheDebugConsoleShowsItInARoomyPane) {
+  open();
+  show({{"code", "main"}});
+  TVUChrome* chrome = session->chrome();
+  ASSERT_NE(tvu_chrome_perform(chrome, "workspace.debug"), 0);
+  ASSERT_NE(tvu_chrome_frame(chrome, 0.5), nullptr);
+  session->reconcile(true);
+  const auto ofKind = [this](std::int32_t kind) -> std::optional<HostSession::Pane> {
+    for (const HostSession::Pane& pane : session->readPanes()) {
+      if (pane.info.view_kind == kind) return pane;
+    }
+    return std::nullopt;
+  };
+  const auto console = ofKind(TVU_VIEW_CONSOLE);
+  ASSERT_TRUE(console.has_value());
+  ASSERT_FALSE(ofKind(TVU_VIEW_CODE).has_value());
+  session->focus(*console);
+
+  constexpr std::uint32_t kLine = 90;
+  session->goTo("main", kLine, 0);
+  ASSERT_NE(tvu_chrome_frame(chrome, 1.0), nullptr);
+  const auto code = ofKind(TVU_VIEW_CODE);
+  const auto consoleAfter = ofKind(TVU_VIEW_CONSOLE);
+  ASSERT_TRUE(code.has_value());
+  ASSERT_TRUE(consoleAfter.has_value());
+  EXPECT_GT(code->info.width * code->info.height, console->info.width * console->info.height)
+      << "the script has more room than the console had";
+  EXPECT_EQ(consoleAfter->info.width * consoleAfter->info.height, console->info.width * console->info.height)
+      << "the console keeps its room";
+  ASSERT_NE(tvu_view_frame(code->view, 1.5), nullptr);
+  const auto& view = *static_cast<const tvu::code::CodeView*>(tvu::viewOf(code->view));
+  const float top = view.line_top_in_view(static_cast<std::int32_t>(kLine));
+  EXPECT_GE(top, view.code_top()) << "the line is below the top edge";
+  EXPECT_LT(top, view.visible_height()) << "and above the bottom edge";
 }
 
 // A pack the project links but lacks, served by a loopback pack server.

@@ -98,6 +98,37 @@ TEST_F(LiveSessions, ChangedFilesAreTakenIntoTheWindowUnderTheClientsName) {
   EXPECT_EQ(fileText(*window, "enemy.py"), "(none)");
 }
 
+TEST_F(LiveSessions, ANumberBeyondTheDoubleRangeIsCarriedOutOrRefusedButNeverTakenForANotification) {
+  Client client = allowedClient();
+  auto window = openWindow("Maze", "maze-id");
+  const std::string made = answer(
+      client,
+      R"({"jsonrpc":"2.0","id":1e400,"method":"tools/call","params":{"name":"create_file","arguments":{"kind":"script","name":"far"}}})");
+  EXPECT_EQ(refusalOf(made), "") << made;
+  EXPECT_NE(fileText(*window, "far.py"), "(none)") << "the call was carried out";
+
+  // Elsewhere in a message such a number cannot be handed on as written: the message is refused.
+  const struct {
+    const char* message;
+    double code;
+  } beyond[] = {
+      {R"({"jsonrpc":"2.0","id":2,"method":"ping","params":{"x":1e400}})", -32602},
+      {R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"create_file","arguments":{"kind":"sprite","name":"big","width":-1E309}}})",
+       -32602},
+      {R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"list_projects","arguments":{}},"x":[1e400]})",
+       -32600},
+  };
+  for (const auto& c : beyond) {
+    const std::string refused = answer(client, c.message);
+    ASSERT_FALSE(refused.empty()) << c.message;
+    const JsonValue whole = parsed(refused);
+    const JsonValue* error = whole.get("error");
+    ASSERT_NE(error, nullptr) << refused;
+    EXPECT_EQ(error->num("code", 0), c.code) << refused;
+  }
+  EXPECT_EQ(fileText(*window, "big.png"), "(none)");
+}
+
 TEST_F(LiveSessions, AStoppedClientIsRefusedUntilItKeepsQuiet) {
   Client client = allowedClient();
   auto window = openWindow("Maze", "maze-id");

@@ -84,7 +84,9 @@ inline std::string idWritten(const std::string& answer) {
 // Request ids as a client may write them that a double would change or that
 // read back in another spelling.
 inline const std::vector<std::string> kWrittenIds = {
-    "9007199254740993", "98765432109876543210", "-0", "1.5", "1e2", R"("tab\t \"q\" \u00e9\/")", "null"};
+    "9007199254740993", "98765432109876543210", "-0", "1.5", "1e2", R"("tab\t \"q\" \u00e9\/")", "null",
+    // Beyond the range of a double: no reader holds them, and they are still requests.
+    "1e400", "-1e400", "1E400", "1e309"};
 
 // A message with the id written in.
 inline std::string withId(const std::string& id, const std::string& rest) {

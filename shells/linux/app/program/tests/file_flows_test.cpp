@@ -1,5 +1,5 @@
 // The panes' file choosers over a real session: a file the pane refuses gets the
-// alert the flow owes the person, an unreadable font ends quietly, and a panel
+// alert the flow owes the person (a refused sound says why), an unreadable font ends quietly, and a panel
 // answered after its session ended changes nothing.
 #include "shells/linux/app/program/file_flows.h"
 
@@ -44,18 +44,22 @@ TEST_F(FileFlows, RefusedFilesAreSaidAndAnUnreadableFontIsNot) {
   // These bytes are no font, picture or sound either.
   takeChosenFile(ChooseFor::font, code, chosen("Pixel.otf", "not a font"), *session, place());
   takeChosenFile(ChooseFor::sound, code, chosen("hit.wav", "not a sound"), *session, place());
+  takeChosenFile(ChooseFor::sound, code, chosen("quiet.wav", ""), *session, place());
+  takeChosenFile(ChooseFor::sound, code, path("gone.ogg"), *session, place());
   takeChosenFile(ChooseFor::picture, code, chosen("hero.png", "not a picture"), *session, place());
   takeChosenFile(ChooseFor::picture, code, path("missing.png"), *session, place());
   takeChosenFile(ChooseFor::font, code, path("missing.ttf"), *session, place());
   const std::string failed = tvu_import_title();
   const std::vector<std::string> expected = {
       "\u201CPixel.otf\u201D is not a font Tavlo can read. | ",
-      failed + " | hit.wav",
+      failed + " | \u201Chit.wav\u201D can't be imported: the file is damaged.",
+      failed + " | \u201Cquiet.wav\u201D can't be imported: the file is empty.",
+      failed + " | \u201Cgone.ogg\u201D can't be imported: the file couldn't be read.",
       failed + " | hero.png",
       failed + " | missing.png",
   };
   EXPECT_EQ(alerts, expected);
-  EXPECT_EQ(redraws, 4);
+  EXPECT_EQ(redraws, 6);
 }
 
 TEST_F(FileFlows, TheFontPanelOffersFontsAndItsAnswerWaitsForTheLoop) {

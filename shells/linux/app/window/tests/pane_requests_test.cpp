@@ -108,6 +108,24 @@ TEST_F(PaneRequestsTest, AWithdrawnFieldRequestEndsTheFieldWithReasonOne) {
   EXPECT_EQ(tvu::viewOf(code)->fieldSerial, 0u) << "the view heard the field end";
 }
 
+TEST_F(PaneRequestsTest, AWindowChordEndsTheFieldAndGoesOnToTheWindow) {
+  tvu_view_set_size(code, 600, 400);
+  ASSERT_EQ(tvu_view_edit(code, TVU_EDIT_FIND), 1);
+  const TVUFrame* frame = tvu_view_frame(code, 1.0);
+  ASSERT_NE(frame, nullptr);
+  answer(*frame);
+  ASSERT_NE(overlay.field(), nullptr);
+  using Took = tavlo_app::RequestOverlay::Took;
+  // The field's own keys, Ctrl alone and its undo keys stay with it.
+  for (const SDL_Keycode kept : {SDLK_a, SDLK_LCTRL, SDLK_z, SDLK_y}) {
+    EXPECT_EQ(overlay.handle(tavlo_app_test::keyEvent(kept, KMOD_LCTRL)), Took::Yes) << kept;
+    ASSERT_NE(overlay.field(), nullptr) << kept;
+  }
+  EXPECT_EQ(overlay.handle(tavlo_app_test::keyEvent(SDLK_q, KMOD_LCTRL)), Took::PassOn);
+  EXPECT_EQ(overlay.field(), nullptr);
+  EXPECT_EQ(tvu::viewOf(code)->fieldSerial, 0u) << "the view heard the field end";
+}
+
 TEST_F(PaneRequestsTest, OpensAndGoToJumpsReachTheOwnerOnceWithTheirTexts) {
   std::vector<std::string> opened;
   requests.onOpen = [this, &opened](const std::string& name) {

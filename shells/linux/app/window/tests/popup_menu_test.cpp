@@ -2,9 +2,11 @@
 // inside the window, and choosing by pointer and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "shells/linux/app/window/overlay_frame.h"
 #include "shells/linux/app/window/popup_menu.h"
 
 namespace {
@@ -88,6 +90,33 @@ TEST(PopupMenuPlacing, AMenuMovesOrFlipsToStayInsideTheWindow) {
   const auto& sub = popup.boxes()[1];
   EXPECT_LE(sub.x + sub.width, 800) << "a submenu at the right edge opens on the left";
   EXPECT_LT(sub.x, top.x);
+}
+
+TEST(PopupMenuDrawing, EveryTitleShowsWholeInTheWidthTheMenuTakes) {
+  // Rows wider than the narrowest menu (a home card's among them), one with a key, one with a submenu.
+  const std::vector<TVUMenuItem> rows = {row(1, 0, kEnabled, "Open"), row(2, 0, kEnabled, "Show in File Manager"),
+                                         row(3, 0, kEnabled, "Remove from Recents"),
+                                         row(4, 0, kEnabled, "A much longer title for a row\tK"),
+                                         row(5, 0, kEnabled, "Arrange every thing in the sheet"),
+                                         row(6, 1, kEnabled, "Front")};
+  for (const MenuOwner owner : {MenuOwner::PaneView, MenuOwner::WindowRoot}) {
+    PopupMenu popup(buildMenu(rows.data(), static_cast<std::uint32_t>(rows.size()), owner), owner, 10, 10, 800, 600,
+                    {});
+    tavlo_app::OverlayFrame overlay(1);
+    popup.draw(overlay, 800, 600);
+    const TVUFrame& frame = overlay.frame();
+    ASSERT_EQ(frame.layer_count, 1u);
+    const TVULayer& layer = frame.layers[0];
+    std::vector<std::string> drawn;
+    for (std::uint32_t i = 0; i < layer.command_count; ++i) {
+      const TVUCommand& command = layer.commands[i];
+      if (command.kind != 2) continue;
+      const std::string text(layer.text + command.text_offset, command.text_length);
+      drawn.push_back(text);
+      EXPECT_EQ(command.flags & TVU_CLIP_END, 0) << "cut: " << text;
+    }
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Show in File Manager"), drawn.end());
+  }
 }
 
 class PopupMenuChoosing : public ::testing::Test {

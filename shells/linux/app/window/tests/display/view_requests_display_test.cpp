@@ -9,10 +9,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/capi/tvu.h"
+#include "shells/linux/app/window/overlay_frame.h"
+#include "shells/linux/app/window/popup_menu.h"
 #include "shells/linux/app/window/project_window.h"
 #include "shells/linux/app/window/tests/display/display_fixture.h"
 #include "shells/linux/render/png_file.h"
@@ -115,6 +118,42 @@ TEST_F(RequestWindowTest, ASpritesContextMenuOpensWhereClickedAndShowsItsSubmenu
   ASSERT_TRUE(pumpUntil([this] { return window->view().overlay().popup()->boxes().size() == 2; }))
       << "hovering the row did not open its submenu";
   picture("sprite-context-menu.png");
+  ASSERT_TRUE(xdotool("key Escape"));
+  ASSERT_TRUE(pumpUntil([this] { return !window->view().overlay().popupOpen(); }));
+}
+
+TEST_F(RequestWindowTest, TheSpriteSettingsMenuShowsEveryTitleWhole) {
+  const auto* sprite = openFile("ball.png", TVU_VIEW_SPRITE);
+  ASSERT_NE(sprite, nullptr) << "no sprite pane";
+  // The bar's settings button, found as assistive technology finds it.
+  std::optional<TVUAccessNode> settings;
+  const std::uint32_t nodes = tvu_view_access_build(sprite->view);
+  for (std::uint32_t at = 0; at < nodes && !settings; ++at) {
+    TVUAccessNode node{};
+    if (tvu_view_access_node(sprite->view, at, &node) && node.key != nullptr && std::string(node.key) == "sprite.settings") {
+      settings = node;
+    }
+  }
+  ASSERT_TRUE(settings.has_value());
+  ASSERT_TRUE(clickAt(sprite->info.x + settings->x + settings->w / 2, sprite->info.y + settings->y + settings->h / 2, 1));
+  ASSERT_TRUE(pumpUntil([this] { return window->view().overlay().popupOpen(); })) << "no popup opened";
+  // The menu's own rows drawn again with the window's fonts: no title is cut.
+  tavlo_app::PopupMenu drawnAgain(window->view().overlay().popup()->tree(), tavlo_app::MenuOwner::PaneView, 10, 10,
+                                  1280, 800, {});
+  tavlo_app::OverlayFrame overlay(1);
+  drawnAgain.draw(overlay, 1280, 800);
+  ASSERT_EQ(overlay.frame().layer_count, 1u);
+  const TVULayer& layer = overlay.frame().layers[0];
+  bool sawZoomRow = false;
+  for (std::uint32_t i = 0; i < layer.command_count; ++i) {
+    const TVUCommand& command = layer.commands[i];
+    if (command.kind != 2) continue;
+    const std::string text(layer.text + command.text_offset, command.text_length);
+    sawZoomRow = sawZoomRow || text == "Zoom in Whole Steps";
+    EXPECT_EQ(command.flags & TVU_CLIP_END, 0) << "cut: " << text;
+  }
+  EXPECT_TRUE(sawZoomRow);
+  picture("sprite-settings-menu.png");
   ASSERT_TRUE(xdotool("key Escape"));
   ASSERT_TRUE(pumpUntil([this] { return !window->view().overlay().popupOpen(); }));
 }
