@@ -15,7 +15,9 @@ ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t lim
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (status.type() == std::filesystem::file_type::not_found) return ReadOutcome::Missing;
-  if (error || std::filesystem::is_directory(status)) return ReadOutcome::Unreadable;
+  if (error) return ReadOutcome::Unreadable;
+  if (std::filesystem::is_directory(status)) return ReadOutcome::Folder;
+  if (!std::filesystem::is_regular_file(status)) return ReadOutcome::NotAFile;
   std::ifstream in(path, std::ios::binary);
   if (!in) return ReadOutcome::Unreadable;
   // A file already past the bound is refused unread; room for the size it has now
@@ -47,8 +49,19 @@ std::string readFailureText(const std::filesystem::path& path, ReadOutcome outco
     case ReadOutcome::Missing: return path.string() + ": no such file";
     case ReadOutcome::Unreadable: return path.string() + ": cannot be read";
     case ReadOutcome::TooLarge: return path.string() + ": larger than " + std::to_string(limit) + " bytes";
+    case ReadOutcome::Folder: return path.string() + ": is a folder";
+    case ReadOutcome::NotAFile: return path.string() + ": is not a regular file";
   }
   return {};
+}
+
+std::optional<std::vector<std::uint8_t>> readInputFile(const std::filesystem::path& path, std::string& why,
+                                                       std::uint64_t limit) {
+  std::vector<std::uint8_t> bytes;
+  const ReadOutcome outcome = readFileBounded(path, limit, bytes);
+  if (outcome == ReadOutcome::Read) return bytes;
+  why = "cannot read " + readFailureText(path, outcome, limit);
+  return std::nullopt;
 }
 
 }  // namespace tavlo_files

@@ -3,11 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "editor/capi/tvu_help.h"
+#include "platform/files/bounded_read.h"
 
 #ifndef TAVLO_HELP_DIR
 #define TAVLO_HELP_DIR ""
@@ -17,7 +16,7 @@ namespace tavlo_help_reference {
 namespace {
 
 // No help file comes near this; a larger one is skipped rather than read.
-constexpr std::uintmax_t kMaxHelpFileBytes = 64u * 1024 * 1024;
+constexpr std::uint64_t kMaxHelpFileBytes = 64u * 1024 * 1024;
 
 }  // namespace
 
@@ -30,10 +29,11 @@ uint32_t loadHelpFolder(const std::string& dir) {
   if (dir.empty() || !std::filesystem::is_directory(root, ec)) return 0;
   uint32_t count = 0;
   for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->file_size(ec) > kMaxHelpFileBytes) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) continue;
+    std::vector<std::uint8_t> bytes;
+    if (!it->is_regular_file(ec) ||
+        tavlo_files::readFileBounded(it->path(), kMaxHelpFileBytes, bytes) != tavlo_files::ReadOutcome::Read) {
+      continue;
+    }
     const std::string path = it->path().lexically_relative(root).generic_string();
     tvu_help_set_file(path.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
     ++count;

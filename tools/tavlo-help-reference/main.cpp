@@ -1,14 +1,21 @@
 // tavlo-help-reference OUTDIR: writes the engine reference pages and the full
 // contents file into a help folder that already holds the hand-written files;
 // with --docs DIR, the same reference as the docs folder's plain pages.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "editor/base/arena.h"
 #include "editor/base/json_tree.h"
+#include "platform/files/bounded_read.h"
+#include "platform/files/standard_output.h"
+#include "platform/files/write_failure.h"
 #include "tools/tavlo-help-reference/docs_pages.h"
 #include "tools/tavlo-help-reference/reference_pages.h"
 
@@ -21,12 +28,16 @@
 
 namespace {
 
+// A file the reference is made from, read as every program reads its inputs;
+// false after naming it and why on stderr.
 bool readFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
+  std::string why;
+  const std::optional<std::vector<std::uint8_t>> bytes = tavlo_files::readInputFile(path, why);
+  if (!bytes) {
+    std::fprintf(stderr, "tavlo-help-reference: %s\n", why.c_str());
+    return false;
+  }
+  out.assign(bytes->begin(), bytes->end());
   return true;
 }
 
@@ -71,49 +82,56 @@ bool writeFiles(const std::filesystem::path& root, const std::map<std::string, s
     const std::filesystem::path target = root / path;
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
+    errno = 0;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     if (ec || !out) {
-      std::fprintf(stderr, "tavlo-help-reference: cannot write %s\n", target.c_str());
+      const std::string reason = tavlo_files::writeFailureReason(ec ? ec.value() : errno);
+      std::fprintf(stderr, "tavlo-help-reference: cannot write %s%s%s\n", target.c_str(), reason.empty() ? "" : ": ",
+                   reason.c_str());
       return false;
     }
   }
   return true;
 }
 
-}  // namespace
+int usage(const std::string& wrong) {
+  std::fprintf(stderr, "tavlo-help-reference: %s\n%s", wrong.c_str(), kUsage);
+  return 2;
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   std::string parametersPath = TAVLO_HELP_PARAMETERS;
   std::string examplesPath = TAVLO_HELP_EXAMPLES;
   std::string outDir;
   bool docs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--parameters" && i + 1 < argc) {
+    const bool takesValue = arg == "--parameters" || arg == "--examples" || arg == "--docs";
+    if (takesValue && i + 1 == argc) return usage(arg + " needs a value");
+    if (arg == "--parameters") {
       parametersPath = argv[++i];
-    } else if (arg == "--examples" && i + 1 < argc) {
+    } else if (arg == "--examples") {
       examplesPath = argv[++i];
-    } else if (arg == "--docs" && i + 1 < argc && outDir.empty()) {
+    } else if (arg == "--docs" && outDir.empty()) {
       docs = true;
       outDir = argv[++i];
     } else if (outDir.empty() && !arg.starts_with("--")) {
       outDir = arg;
+    } else if (arg.starts_with("--") && !takesValue) {
+      return usage("unknown option '" + arg + "'");
     } else {
-      std::fputs(kUsage, stderr);
-      return 2;
+      return usage("one folder is written, not also '" + (arg == "--docs" ? std::string(argv[i + 1]) : arg) + "'");
     }
   }
-  if (outDir.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (outDir.empty()) return usage("no folder to write the reference into");
   std::string parameters;
-  if (!readFile(parametersPath, parameters)) {
-    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", parametersPath.c_str());
-    return 1;
-  }
+  if (!readFile(parametersPath, parameters)) return 1;
   std::map<std::string, std::vector<tavlo_help_reference::ParameterNote>> notes;
   std::string error;
   if (!tavlo_help_reference::readParameterNotes(parameters, notes, error)) {
@@ -122,17 +140,19 @@ int main(int argc, char** argv) {
   }
   std::string examplesText;
   std::map<std::string, std::string> examples;
-  if (!readFile(examplesPath, examplesText)) {
-    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", examplesPath.c_str());
-    return 1;
-  }
+  if (!readFile(examplesPath, examplesText)) return 1;
   if (!tavlo_help_reference::readExamples(examplesText, examples, error)) {
     std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", examplesPath.c_str(), error.c_str());
     return 1;
   }
   const std::filesystem::path root(outDir);
+  // The hand-written contents the guide sections come from; a folder without one has none.
   std::string contents;
-  if (!docs) readFile(root / "help-toc.json", contents);
+  std::vector<std::uint8_t> toc;
+  if (!docs && tavlo_files::readFileBounded(root / "help-toc.json", tavlo_files::kMaxInputFileBytes, toc) ==
+                   tavlo_files::ReadOutcome::Read) {
+    contents.assign(toc.begin(), toc.end());
+  }
   std::vector<std::string> unplaced;
   const auto help = tavlo_help_reference::referenceFiles(notes, examples, docs ? "[]" : docsSections(contents), &unplaced);
   if (!unplaced.empty()) {
@@ -141,4 +161,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   return writeFiles(root, docs ? tavlo_help_reference::docsReferenceFiles(help) : help) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tavlo_files::holdStandardStreams();
+  return tavlo_files::finishStandardOutput("tavlo-help-reference", run(argc, argv));
 }

@@ -17,10 +17,12 @@ constexpr std::uint32_t kWindowsExport = 1;
 
 }  // namespace
 
-int exportProject(std::span<const std::string> arguments, std::ostream& out, std::ostream& err, bool* handled) {
-  *handled = false;
-  if (arguments.size() != 3 || (arguments[0] != "web" && arguments[0] != "windows")) return kExitUsage;
-  *handled = true;
+int exportProject(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+  if (arguments.empty()) return usageError("export needs web or windows, PROJECT and OUT.zip", err);
+  if (arguments[0] != "web" && arguments[0] != "windows") {
+    return usageError("no export is called '" + arguments[0] + "' (web or windows)", err);
+  }
+  if (arguments.size() != 3) return usageError("export " + arguments[0] + " needs PROJECT and OUT.zip", err);
   const std::string& project = arguments[1];
   const std::string& target = arguments[2];
   ProjectArchive archive = projectArchive(project, err);

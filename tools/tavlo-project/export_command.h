@@ -13,8 +13,8 @@ namespace tavlo_project {
 inline constexpr int kExitExportRefused = 1;
 
 // `export web|windows PROJECT OUT.zip`, given the arguments after "export";
-// false in `handled` when they do not fit. OUT.zip appears whole, through the
-// atomic write, or not at all.
-int exportProject(std::span<const std::string> arguments, std::ostream& out, std::ostream& err, bool* handled);
+// arguments that do not fit are named with the usage. OUT.zip appears whole,
+// through the atomic write, or not at all.
+int exportProject(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace tavlo_project

@@ -32,23 +32,37 @@ struct FileOptions {
   std::vector<std::string> names;
   std::string save;
   bool undo = false;
-  bool ok = true;
+  std::string wrong;  // what does not fit, naming the argument; empty when all do
 };
 
 FileOptions readOptions(std::span<const std::string> arguments, bool undoAllowed) {
   FileOptions options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
+  for (size_t i = 0; i < arguments.size() && options.wrong.empty(); ++i) {
     if (arguments[i] == "--save" && i + 1 < arguments.size()) {
       options.save = arguments[++i];
+    } else if (arguments[i] == "--save") {
+      options.wrong = "--save needs OUT.tavlo";
     } else if (arguments[i] == "--undo" && undoAllowed) {
       options.undo = true;
     } else if (arguments[i].starts_with("--")) {
-      options.ok = false;
+      options.wrong = "unknown option '" + arguments[i] + "'";
     } else {
       options.names.push_back(arguments[i]);
     }
   }
   return options;
+}
+
+// What the command's file names lack or have too many of; empty when they fit.
+std::string countFault(const std::string& command, const FileOptions& options) {
+  const size_t count = options.names.size();
+  if (command == "ids" && count > 0) return "ids takes PROJECT alone, not also '" + options.names[0] + "'";
+  if (command == "ids" && !options.save.empty()) return "ids takes no --save";
+  if (command == "rename" && count != 2) return "rename needs PROJECT NAME NEWBASE";
+  if (command == "duplicate" && count != 1) return "duplicate needs PROJECT NAME";
+  if (command == "delete" && count == 0) return "delete needs PROJECT NAME...";
+  if (command == "import" && count == 0) return "import needs PROJECT FILE...";
+  return {};
 }
 
 // The edit was made now: the timer decides when the save is due, and the
@@ -100,7 +114,11 @@ int importFiles(TVUGame* game, const std::vector<std::string>& paths, std::ostre
   const std::string report = tvu_import_report(batch);
   if (!report.empty()) out << report << "\n";
   tvu_import_free(batch);
-  (void)err;
+  // An import that took none of its files did not do what it was asked.
+  if (added == 0) {
+    err << "tavlo-project: no file was imported\n";
+    return kExitRefused;
+  }
   return kExitDone;
 }
 
@@ -111,22 +129,20 @@ bool isFileCommand(const std::string& command) {
          command == "import";
 }
 
-int runFileCommand(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
-                   bool* handled) {
-  *handled = false;
-  if (arguments.empty()) return kExitUsage;
+bool fileCommandFits(std::span<const std::string> arguments, std::ostream& err) {
+  const FileOptions options = readOptions(arguments.subspan(1), arguments[0] == "rename");
+  const std::string wrong = options.wrong.empty() ? countFault(arguments[0], options) : options.wrong;
+  if (wrong.empty()) return true;
+  usageError(wrong, err);
+  return false;
+}
+
+int runFileCommand(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   const std::string& command = arguments[0];
   const FileOptions options = readOptions(arguments.subspan(1), command == "rename");
-  if (!options.ok) return kExitUsage;
-  const size_t count = options.names.size();
   tvu::ProjectFiles& files = tvu::sessionOf(game)->projectFiles();
   int status = kExitDone;
-  if (command == "ids" && count == 0 && options.save.empty()) {
-    *handled = true;
-    printIds(game, out);
-    return kExitDone;
-  } else if (command == "rename" && count == 2) {
-    *handled = true;
+  if (command == "rename") {
     const char* refusal = tvu_files_rename_refusal(game, options.names[0].c_str(), options.names[1].c_str());
     if (*refusal != '\0') {
       out << refusal << "\n";
@@ -139,26 +155,21 @@ int runFileCommand(TVUGame* game, std::span<const std::string> arguments, std::o
     if (tvu_files_rename(game, options.names[0].c_str(), options.names[1].c_str()) && options.undo) {
       tvu_files_undo(game);
     }
-  } else if (command == "duplicate" && count == 1) {
-    *handled = true;
+  } else if (command == "duplicate") {
     if (files.duplicateFile(options.names[0]).empty()) {
       err << "tavlo-project: cannot duplicate " << options.names[0] << "\n";
       return kExitRefused;
     }
-  } else if (command == "delete" && count >= 1) {
-    *handled = true;
+  } else if (command == "delete") {
     if (!files.deleteFiles(options.names)) {
       err << "tavlo-project: cannot delete these files\n";
       return kExitRefused;
     }
-  } else if (command == "import" && count >= 1) {
-    *handled = true;
+  } else if (command == "import") {
     status = importFiles(game, options.names, out, err);
-  } else {
-    return kExitUsage;
   }
   printIds(game, out);
-  if (!options.save.empty()) status = save(game, options.save, out, err);
+  if (!options.save.empty() && status == kExitDone) status = save(game, options.save, out, err);
   return status;
 }
 

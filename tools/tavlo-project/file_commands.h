@@ -15,9 +15,12 @@ inline constexpr int kExitRefused = 1;
 
 bool isFileCommand(const std::string& command);
 
-// Runs "ids", "rename", "duplicate", "delete" or "import" on an opened game;
-// false in `handled` when the command is none of them or its arguments do not fit.
-int runFileCommand(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
-                   bool* handled);
+// Whether the arguments of a file command (its name, then those after the
+// project) fit it; false after naming the wrong one and the usage on `err`.
+bool fileCommandFits(std::span<const std::string> arguments, std::ostream& err);
+
+// Runs "ids", "rename", "duplicate", "delete" or "import", with arguments that
+// fit, on an opened game.
+int runFileCommand(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace tavlo_project

@@ -10,23 +10,36 @@
 
 namespace tavlo_project {
 
-int inspectEntity(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
-                  bool* handled) {
-  *handled = false;
-  if (arguments.empty()) return kExitUsage;
-  const std::string& name = arguments[0];
-  uint32_t ticks = kDefaultRunTicks;
-  for (size_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == "--ticks" && i + 1 < arguments.size()) {
-      const std::optional<uint32_t> read = readCount(arguments[++i], 1, kMaxRunTicks);
-      if (!read) return kExitUsage;
-      ticks = *read;
-    } else {
-      return kExitUsage;
-    }
+std::optional<InspectOptions> readInspectOptions(std::span<const std::string> arguments, std::ostream& err) {
+  if (arguments.empty()) {
+    usageError("inspect needs an ENTITY", err);
+    return std::nullopt;
   }
-  *handled = true;
+  InspectOptions options{arguments[0], kDefaultRunTicks};
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] != "--ticks") {
+      usageError("unknown option '" + arguments[i] + "'", err);
+      return std::nullopt;
+    }
+    if (i + 1 == arguments.size()) {
+      usageError("--ticks needs a value", err);
+      return std::nullopt;
+    }
+    const std::optional<uint32_t> read = readCount(arguments[++i], 1, kMaxRunTicks);
+    if (!read) {
+      usageError("--ticks needs a whole number from 1 to " + std::to_string(kMaxRunTicks) + ", not '" +
+                     arguments[i] + "'",
+                 err);
+      return std::nullopt;
+    }
+    options.ticks = *read;
+  }
+  return options;
+}
 
+int inspectEntity(TVUGame* game, const InspectOptions& options, std::ostream& out, std::ostream& err) {
+  const std::string& name = options.entity;
+  const uint32_t ticks = options.ticks;
   tvu::game::Session& session = *tvu::sessionOf(game);
   runTicks(game, ticks);
 

@@ -3,6 +3,8 @@
 // against the frame before.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -14,10 +16,17 @@ namespace tavlo_project {
 // Exit status when no entity of the last frame has the name.
 inline constexpr int kExitNoEntity = 1;
 
-// Runs the opened game with the arguments after the project (ENTITY [--ticks N])
-// and prints "[GROUP]" for a heading, "  NAME = VALUE" for a field, followed by
-// " (CHANGE)" when it has one; false in `handled` when the arguments do not fit.
-int inspectEntity(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
-                  bool* handled);
+struct InspectOptions {
+  std::string entity;
+  uint32_t ticks = 0;
+};
+
+// The arguments after the project (ENTITY [--ticks N]) as options; none, after
+// naming the wrong one and the usage on `err`, when they do not fit.
+std::optional<InspectOptions> readInspectOptions(std::span<const std::string> arguments, std::ostream& err);
+
+// Runs the opened game and prints "[GROUP]" for a heading, "  NAME = VALUE" for
+// a field, followed by " (CHANGE)" when it has one.
+int inspectEntity(TVUGame* game, const InspectOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tavlo_project

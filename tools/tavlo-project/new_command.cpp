@@ -71,10 +71,17 @@ std::map<std::string, std::vector<std::uint8_t>> newProjectFiles(const std::stri
 }
 
 int newProject(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
-  if (arguments.empty() || arguments[0].empty()) return kExitUsage;
+  if (arguments.empty() || arguments[0].empty() || arguments[0].starts_with("--")) {
+    return usageError("new needs a FOLDER", err);
+  }
   std::string title;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] != "--title" || i + 1 >= arguments.size()) return kExitUsage;
+    if (arguments[i] != "--title") {
+      return usageError(arguments[i].starts_with("--") ? "unknown option '" + arguments[i] + "'"
+                                                       : "new takes one FOLDER, not also '" + arguments[i] + "'",
+                        err);
+    }
+    if (i + 1 >= arguments.size()) return usageError("--title needs a TITLE", err);
     title = arguments[++i];
   }
   std::error_code error;

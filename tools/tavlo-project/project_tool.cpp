@@ -224,51 +224,60 @@ bool openProject(TVUGame* game, const std::string& project, std::ostream& err, c
   return opened == Opened::Done;
 }
 
-int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
-  tvu::registerEditor();
-  if (arguments.size() >= 2 && arguments[0] == "new" && isStarterCommand(arguments.subspan(1))) {
-    bool handled = false;
-    const int status = newFromStarter(arguments.subspan(1), out, err, &handled);
-    if (handled) return status;
-  }
-  if (arguments.size() >= 2 && arguments[0] == "new") {
-    const int status = newProject(arguments.subspan(1), out, err);
-    if (status != kExitUsage) return status;
-  }
-  if (arguments.size() == 2 && arguments[0] == "files") return listFiles(arguments[1], out, err);
-  if (arguments.size() == 2 && arguments[0] == "assets") return listAssets(arguments[1], out, err);
-  if (arguments.size() == 3 && arguments[0] == "archive") return writeArchive(arguments[1], arguments[2], err);
-  if (arguments.size() == 3 && arguments[0] == "unpack") return unpackArchive(arguments[1], arguments[2], out, err);
-  if (arguments.size() >= 2 && arguments[0] == "run") {
-    Game game;
-    if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
-    bool handled = false;
-    const int status = runGame(game.handle, arguments.subspan(2), out, err, &handled);
-    if (handled) return status;
-  }
-  if (arguments.size() >= 3 && arguments[0] == "inspect") {
-    Game game;
-    if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
-    bool handled = false;
-    const int status = inspectEntity(game.handle, arguments.subspan(2), out, err, &handled);
-    if (handled) return status;
-  }
-  if (arguments.size() >= 2 && arguments[0] == "export") {
-    bool handled = false;
-    const int status = exportProject(arguments.subspan(1), out, err, &handled);
-    if (handled) return status;
-  }
-  if (arguments.size() >= 2 && isFileCommand(arguments[0])) {
-    std::vector<std::string> command = {arguments[0]};
-    command.insert(command.end(), arguments.begin() + 2, arguments.end());
-    bool handled = false;
-    Game game;
-    if (!openProject(game.handle, arguments[1], err)) return kExitFailed;
-    const int status = runFileCommand(game.handle, command, out, err, &handled);
-    if (handled) return status;
-  }
-  err << kUsage;
+int usageError(const std::string& wrong, std::ostream& err) {
+  err << "tavlo-project: " << wrong << "\n" << kUsage;
   return kExitUsage;
+}
+
+void printUsage(std::ostream& out) { out << kUsage; }
+
+int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+  if (arguments.empty()) return usageError("no command given", err);
+  const std::string& command = arguments[0];
+  const std::span<const std::string> rest = arguments.subspan(1);
+  const bool known = command == "new" || command == "export" || command == "files" || command == "assets" ||
+                     command == "archive" || command == "unpack" || command == "run" || command == "inspect" ||
+                     isFileCommand(command);
+  if (!known) return usageError("unknown command '" + command + "'", err);
+  // Every command but new and export names its project first.
+  if (command != "new" && command != "export" && rest.empty()) return usageError(command + " needs a PROJECT", err);
+  auto takesExactly = [&](std::size_t count, const char* what) {
+    if (rest.size() == count) return true;
+    usageError(command + " takes " + what + (rest.size() > count ? ", not also '" + rest[count] + "'" : ""), err);
+    return false;
+  };
+  tvu::registerEditor();
+  if (command == "new") return isStarterCommand(rest) ? newFromStarter(rest, out, err) : newProject(rest, out, err);
+  if (command == "export") return exportProject(rest, out, err);
+  if (command == "files") return takesExactly(1, "PROJECT") ? listFiles(rest[0], out, err) : kExitUsage;
+  if (command == "assets") return takesExactly(1, "PROJECT") ? listAssets(rest[0], out, err) : kExitUsage;
+  if (command == "archive") {
+    return takesExactly(2, "PROJECT OUT.tavlo") ? writeArchive(rest[0], rest[1], err) : kExitUsage;
+  }
+  if (command == "unpack") {
+    return takesExactly(2, "ARCHIVE FOLDER") ? unpackArchive(rest[0], rest[1], out, err) : kExitUsage;
+  }
+  if (command == "run") {
+    const std::optional<RunOptions> options = readRunOptions(rest.subspan(1), err);
+    if (!options) return kExitUsage;
+    Game game;
+    if (!openProject(game.handle, rest[0], err)) return kExitFailed;
+    return runGame(game.handle, *options, out, err);
+  }
+  if (command == "inspect") {
+    const std::optional<InspectOptions> options = readInspectOptions(rest.subspan(1), err);
+    if (!options) return kExitUsage;
+    Game game;
+    if (!openProject(game.handle, rest[0], err)) return kExitFailed;
+    return inspectEntity(game.handle, *options, out, err);
+  }
+  // The file commands: their name, then what follows the project.
+  std::vector<std::string> fileCommand = {command};
+  fileCommand.insert(fileCommand.end(), rest.begin() + 1, rest.end());
+  if (!fileCommandFits(fileCommand, err)) return kExitUsage;
+  Game game;
+  if (!openProject(game.handle, rest[0], err)) return kExitFailed;
+  return runFileCommand(game.handle, fileCommand, out, err);
 }
 
 }  // namespace tavlo_project

@@ -19,8 +19,6 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitPythonGame = 2;  // as a compile error: the scripts are not Tavlo Script
 inline constexpr int kExitFailed = 3;
 
-// Runs one command line (without the program name); output and messages go to
-// the given streams. Returns the exit status.
 // Opens a project archive or folder into the game; false, with the reason
 // after the tool's name in `err`, when it cannot.
 bool openProject(TVUGame* game, const std::string& project, std::ostream& err, const char* tool = "tavlo-project");
@@ -34,6 +32,14 @@ struct ProjectArchive {
 };
 ProjectArchive projectArchive(const std::string& project, std::ostream& err);
 
+// Runs one command line (without the program name); output and messages go to
+// the given streams. Returns the exit status.
 int runProjectTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+
+// Names what is wrong with the arguments ("tavlo-project: WRONG"), then the
+// usage, on `err`; returns the status of wrong arguments.
+int usageError(const std::string& wrong, std::ostream& err);
+// The usage, as --help prints it.
+void printUsage(std::ostream& out);
 
 }  // namespace tavlo_project

@@ -96,40 +96,59 @@ void runTicks(TVUGame* game, uint32_t ticks) {
   }
 }
 
-int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
-            bool* handled) {
-  *handled = false;
-  uint32_t ticks = kDefaultRunTicks;
-  std::string save;
-  std::string picturePath;
-  uint32_t scale = kMinPictureScale;
-  std::optional<uint32_t> show;
-  double tickLimit = kDefaultTickLimitSeconds;
+std::optional<RunOptions> readRunOptions(std::span<const std::string> arguments, std::ostream& err) {
+  RunOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "--ticks" && i + 1 < arguments.size()) {
-      const std::optional<uint32_t> read = readCount(arguments[++i], 1, kMaxRunTicks);
-      if (!read) return kExitUsage;
-      ticks = *read;
-    } else if (arguments[i] == "--scale" && i + 1 < arguments.size()) {
-      const std::optional<uint32_t> read = readCount(arguments[++i], kMinPictureScale, kMaxPictureScale);
-      if (!read) return kExitUsage;
-      scale = *read;
-    } else if (arguments[i] == "--show" && i + 1 < arguments.size()) {
-      show = readCount(arguments[++i], 0, kMaxRunTicks);
-      if (!show) return kExitUsage;
-    } else if (arguments[i] == "--picture" && i + 1 < arguments.size()) {
-      picturePath = arguments[++i];
-    } else if (arguments[i] == "--tick-limit" && i + 1 < arguments.size()) {
-      const std::optional<double> read = readSeconds(arguments[++i]);
-      if (!read) return kExitUsage;
-      tickLimit = *read;
-    } else if (arguments[i] == "--save" && i + 1 < arguments.size()) {
-      save = arguments[++i];
+    const std::string& option = arguments[i];
+    const bool known = option == "--ticks" || option == "--scale" || option == "--show" || option == "--picture" ||
+                       option == "--tick-limit" || option == "--save";
+    if (!known) {
+      usageError("unknown option '" + option + "'", err);
+      return std::nullopt;
+    }
+    if (i + 1 == arguments.size()) {
+      usageError(option + " needs a value", err);
+      return std::nullopt;
+    }
+    const std::string& value = arguments[++i];
+    auto wrongValue = [&](const std::string& wanted) {
+      usageError(option + " needs " + wanted + ", not '" + value + "'", err);
+      return std::nullopt;
+    };
+    if (option == "--ticks") {
+      const std::optional<uint32_t> read = readCount(value, 1, kMaxRunTicks);
+      if (!read) return wrongValue("a whole number from 1 to " + std::to_string(kMaxRunTicks));
+      options.ticks = *read;
+    } else if (option == "--scale") {
+      const std::optional<uint32_t> read = readCount(value, kMinPictureScale, kMaxPictureScale);
+      if (!read) {
+        return wrongValue("a whole number from " + std::to_string(kMinPictureScale) + " to " +
+                          std::to_string(kMaxPictureScale));
+      }
+      options.scale = *read;
+    } else if (option == "--show") {
+      options.show = readCount(value, 0, kMaxRunTicks);
+      if (!options.show) return wrongValue("a frame number from 0 to " + std::to_string(kMaxRunTicks));
+    } else if (option == "--picture") {
+      options.picture = value;
+    } else if (option == "--tick-limit") {
+      const std::optional<double> read = readSeconds(value);
+      if (!read) return wrongValue("a number of seconds, 0 or more");
+      options.tickLimit = *read;
     } else {
-      return kExitUsage;
+      options.save = value;
     }
   }
-  *handled = true;
+  return options;
+}
+
+int runGame(TVUGame* game, const RunOptions& options, std::ostream& out, std::ostream& err) {
+  const uint32_t ticks = options.ticks;
+  const std::string& save = options.save;
+  const std::string& picturePath = options.picture;
+  const uint32_t scale = options.scale;
+  const std::optional<uint32_t>& show = options.show;
+  const double tickLimit = options.tickLimit;
   if (isPythonRuntimeGame(projectText(game, "settings.tavloproj"), projectText(game, "main.py"))) {
     err << "tavlo-project: " << kPythonGameRefusal << "\n";
     return kExitPythonGame;

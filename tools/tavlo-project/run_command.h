@@ -29,12 +29,24 @@ inline constexpr uint32_t kMaxRunTicks = 1'000'000;
 inline constexpr uint32_t kMinPictureScale = 1;
 inline constexpr uint32_t kMaxPictureScale = 4;
 
-// Runs the opened game with the arguments after the project ([--ticks N]
-// [--save OUT.tavlo] [--picture OUT.png] [--scale N] [--show F] [--tick-limit S]); false in
-// `handled` when they do not fit. --show F shows recorded frame F; --picture
-// writes the picture shown as an RGB PNG at the scene size times the scale.
-int runGame(TVUGame* game, std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
-            bool* handled);
+// The options of a run, from the arguments after the project.
+struct RunOptions {
+  uint32_t ticks = kDefaultRunTicks;
+  std::string save;
+  std::string picture;
+  uint32_t scale = kMinPictureScale;
+  std::optional<uint32_t> show;
+  double tickLimit = kDefaultTickLimitSeconds;
+};
+
+// The arguments after the project ([--ticks N] [--save OUT.tavlo] [--picture
+// OUT.png] [--scale N] [--show F] [--tick-limit S]) as options; none, after
+// naming the wrong one and the usage on `err`, when they do not fit.
+std::optional<RunOptions> readRunOptions(std::span<const std::string> arguments, std::ostream& err);
+
+// Runs the opened game. --show F shows recorded frame F; --picture writes the
+// picture shown as an RGB PNG at the scene size times the scale.
+int runGame(TVUGame* game, const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // The opened game run as the editor's preview runs it: the run takes the first tick,
 // then the session is ticked at simulated times 1/30 s apart until `ticks` ticks ran

@@ -29,23 +29,38 @@ struct StarterOptions {
   std::string title;
 };
 
-std::optional<StarterOptions> read(std::span<const std::string> arguments) {
-  if (arguments.empty() || arguments[0].empty() || arguments[0].starts_with("--")) return std::nullopt;
+// The starter options; none, with what does not fit in `wrong`, when they do not.
+std::optional<StarterOptions> read(std::span<const std::string> arguments, std::string& wrong) {
+  if (arguments.empty() || arguments[0].empty() || arguments[0].starts_with("--")) {
+    wrong = arguments.size() > 1 && arguments[0] == "--list" ? "new --list takes nothing more"
+                                                             : "new needs a FOLDER";
+    return std::nullopt;
+  }
   StarterOptions options{arguments[0], {}, HostHome::artLooks().front(), {}};
   for (std::size_t i = 1; i < arguments.size(); i += 2) {
-    if (i + 1 >= arguments.size()) return std::nullopt;
-    const std::string& value = arguments[i + 1];
-    if (arguments[i] == "--starter") {
-      options.starter = value;
-    } else if (arguments[i] == "--art") {
-      options.look = value;
-    } else if (arguments[i] == "--title") {
-      options.title = value;
-    } else {
+    const std::string& option = arguments[i];
+    if (option != "--starter" && option != "--art" && option != "--title") {
+      wrong = option.starts_with("--") ? "unknown option '" + option + "'"
+                                       : "new takes one FOLDER, not also '" + option + "'";
       return std::nullopt;
     }
+    if (i + 1 >= arguments.size()) {
+      wrong = option + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = arguments[i + 1];
+    if (option == "--starter") {
+      options.starter = value;
+    } else if (option == "--art") {
+      options.look = value;
+    } else {
+      options.title = value;
+    }
   }
-  if (options.starter.empty()) return std::nullopt;
+  if (options.starter.empty()) {
+    wrong = "--art needs --starter ID";
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -56,19 +71,16 @@ bool isStarterCommand(std::span<const std::string> arguments) {
                      [](const std::string& a) { return a == "--starter" || a == "--art" || a == "--list"; });
 }
 
-int newFromStarter(std::span<const std::string> arguments, std::ostream& out, std::ostream& err, bool* handled) {
-  *handled = true;
+int newFromStarter(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   const std::vector<std::string> starters = HostHome::starterIds();
   const std::vector<std::string> looks = HostHome::artLooks();
   if (arguments.size() == 1 && arguments[0] == "--list") {
     out << "starters: " << joined(starters) << "\nart: " << joined(looks) << "\n";
     return kExitDone;
   }
-  std::optional<StarterOptions> options = read(arguments);
-  if (!options) {
-    *handled = false;
-    return kExitUsage;
-  }
+  std::string wrong;
+  std::optional<StarterOptions> options = read(arguments, wrong);
+  if (!options) return usageError(wrong, err);
   if (std::find(starters.begin(), starters.end(), options->starter) == starters.end()) {
     err << "tavlo-project: no starter is called \u201c" << options->starter << "\u201d; the starters are "
         << joined(starters) << "\n";

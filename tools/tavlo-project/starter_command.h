@@ -15,8 +15,8 @@ bool isStarterCommand(std::span<const std::string> arguments);
 
 // "new --list", or "new FOLDER --starter ID [--art LOOK] [--title TITLE]": the
 // folder must not exist yet; the title defaults to the folder's name. Returns
-// the exit status; an unknown starter or look exits 2 naming the known ones.
-// False in `handled` when the arguments do not fit.
-int newFromStarter(std::span<const std::string> arguments, std::ostream& out, std::ostream& err, bool* handled);
+// the exit status; an unknown starter or look exits 2 naming the known ones,
+// arguments that do not fit are named with the usage.
+int newFromStarter(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace tavlo_project

@@ -6,14 +6,23 @@
 #include <vector>
 
 #include "engine/music_assets.h"
+#include "platform/files/standard_output.h"
 #include "shells/linux/host/resources/host_resources.h"
 #include "shells/linux/host/resources/pack_placement.h"
 #include "shells/linux/host/resources/pack_places.h"
+#include "tools/tavlo-run/run_arguments.h"
+#include "tools/tavlo-run/run_loop.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    std::cout << tavlo_run::kUsage << "\n";
+    return 0;
+  }
   tavlo_run::RunnerHooks hooks = tavlo_run::scriptRunnerHooks();
   // Linked pack files are found as the editor and the exporter find them.
   hooks.addPackFiles = [](tavlo_run::FileMap& files) {
@@ -27,4 +36,11 @@ int main(int argc, char** argv) {
     return *font ? &**font : nullptr;
   };
   return tavlo_run::runCommandLine(arguments, hooks, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tavlo_files::holdStandardStreams();
+  return tavlo_files::finishStandardOutput("tavlo-run", run(argc, argv), tavlo_run::kExitBadRun);
 }

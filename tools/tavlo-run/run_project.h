@@ -12,13 +12,14 @@
 
 #include "engine/compiled_scripts.h"
 #include "engine/engine_records.h"
+#include "platform/files/bounded_read.h"
 #include "tools/tavlo-run/project_files.h"
 #include "tools/tavlo-run/run_arguments.h"
 
 namespace tavlo_run {
 
-// Input files and saved storage files larger than this are refused.
-inline constexpr std::uint64_t kMaxInputFileBytes = std::uint64_t{64} << 20;
+// Input files and saved storage files larger than every program's input bound are refused.
+using tavlo_files::kMaxInputFileBytes;
 
 struct RunnerHooks {
   ScriptCompiler compile;

@@ -24,12 +24,16 @@ struct CheckArguments {
   CheckOptions options;
 };
 
-std::optional<CheckArguments> read_arguments(const Arguments& args) {
+// The files and options; empty, with what is wrong in `wrong`, for arguments the command does not take.
+std::optional<CheckArguments> read_arguments(const Arguments& args, std::string& wrong) {
   CheckArguments read;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--target" || arg == "--mechanic") {
-      if (i + 1 == args.size()) return std::nullopt;
+      if (i + 1 == args.size()) {
+        wrong = arg + (arg == "--target" ? " needs a VERSION" : " needs a MODULE");
+        return std::nullopt;
+      }
       const std::string& value = args[++i];
       if (arg == "--target") {
         read.options.target_version = value;
@@ -37,23 +41,25 @@ std::optional<CheckArguments> read_arguments(const Arguments& args) {
         read.options.mechanic_modules.push_back(value);
       }
     } else if (arg.rfind("--", 0) == 0) {
+      wrong = "unknown option '" + arg + "'";
       return std::nullopt;
     } else {
       read.files.push_back(arg);
     }
   }
-  if (read.files.empty()) return std::nullopt;
+  if (read.files.empty()) {
+    wrong = "check needs a FILE";
+    return std::nullopt;
+  }
   return read;
 }
 
 }  // namespace
 
 int check_command(const Arguments& args) {
-  std::optional<CheckArguments> read = read_arguments(args);
-  if (!read) {
-    std::fputs(kUsage, stderr);
-    return 1;
-  }
+  std::string wrong;
+  std::optional<CheckArguments> read = read_arguments(args, wrong);
+  if (!read) return usage_error(wrong, kUsage);
   ParsedPackage package;
   if (!parse_package_files(read->files, package)) return 1;
 

@@ -18,4 +18,11 @@ int infer_command(const Arguments& args);
 int interface_command(const Arguments& args);
 int check_command(const Arguments& args);
 
+// Says what is wrong with the arguments ("tavlo-script: WRONG") and then the
+// command's usage line `usage`, on stderr; returns the status of wrong arguments, 1.
+int usage_error(const std::string& wrong, const char* usage);
+
+// What is wrong with the arguments of a command that takes FILE... alone; empty when nothing is.
+std::string files_fault(const Arguments& args, const char* command);
+
 }  // namespace tavlo_tool

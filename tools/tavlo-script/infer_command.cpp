@@ -11,9 +11,8 @@ namespace tavlo_tool {
 using namespace tavlo_script;
 
 int infer_command(const Arguments& args) {
-  if (args.empty()) {
-    std::fprintf(stderr, "usage: tavlo-script infer FILE...\n");
-    return 1;
+  if (const std::string fault = files_fault(args, "infer"); !fault.empty()) {
+    return usage_error(fault, "usage: tavlo-script infer FILE...\n");
   }
   ParsedPackage package;
   if (!parse_package_files(args, package)) return 1;

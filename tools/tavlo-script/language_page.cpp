@@ -5,6 +5,7 @@
 
 #include "script/front/checker.h"
 #include "script/front/parser.h"
+#include "tools/tavlo-script/commands.h"
 
 namespace tavlo_tool {
 
@@ -104,8 +105,7 @@ std::string language_page() {
 
 int language_command(const std::vector<std::string>& args) {
   if (!args.empty()) {
-    std::fputs("usage: tavlo-script language\n", stderr);
-    return 1;
+    return usage_error("language takes no arguments, not '" + args[0] + "'", "usage: tavlo-script language\n");
   }
   const std::string page = language_page();
   std::fwrite(page.data(), 1, page.size(), stdout);

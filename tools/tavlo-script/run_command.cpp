@@ -84,7 +84,8 @@ std::optional<CallSpec> read_call(const std::string& text) {
   return call;
 }
 
-std::optional<RunOptions> read_options(const Arguments& args) {
+// The files and options; empty, with what is wrong in `wrong`, for arguments the command does not take.
+std::optional<RunOptions> read_options(const Arguments& args, std::string& wrong) {
   RunOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -97,17 +98,27 @@ std::optional<RunOptions> read_options(const Arguments& args) {
     } else if (arg == "--count-bytecodes") {
       options.count_bytecodes = true;
     } else if (arg == "--call") {
-      if (i + 1 == args.size()) return std::nullopt;
+      if (i + 1 == args.size()) {
+        wrong = "--call needs MODULE.FUNC[:N]";
+        return std::nullopt;
+      }
       std::optional<CallSpec> call = read_call(args[++i]);
-      if (!call) return std::nullopt;
+      if (!call) {
+        wrong = "--call needs MODULE.FUNC[:N], not '" + args[i] + "'";
+        return std::nullopt;
+      }
       options.calls.push_back(*call);
     } else if (arg.rfind("--", 0) == 0) {
+      wrong = "unknown option '" + arg + "'";
       return std::nullopt;
     } else {
       options.files.push_back(arg);
     }
   }
-  if (options.files.empty()) return std::nullopt;
+  if (options.files.empty()) {
+    wrong = "run needs a FILE";
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -150,11 +161,9 @@ bool finish_run(VM& vm, const RunResult& result) {
 }  // namespace
 
 int run_command(const Arguments& args) {
-  std::optional<RunOptions> options = read_options(args);
-  if (!options) {
-    std::fputs(kUsage, stderr);
-    return 1;
-  }
+  std::string wrong;
+  std::optional<RunOptions> options = read_options(args, wrong);
+  if (!options) return usage_error(wrong, kUsage);
 
   ParsedPackage package;
   if (!parse_package_files(options->files, package)) return 1;

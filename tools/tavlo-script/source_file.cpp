@@ -1,26 +1,21 @@
 #include "tools/tavlo-script/source_file.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "platform/files/bounded_read.h"
 
 namespace tavlo_tool {
 
 std::optional<std::string> read_source_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "tavlo-script: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+  std::string why;
+  const std::optional<std::vector<std::uint8_t>> bytes = tavlo_files::readInputFile(path, why);
+  if (!bytes) {
+    std::fprintf(stderr, "tavlo-script: %s\n", why.c_str());
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    std::fprintf(stderr, "tavlo-script: cannot read %s\n", path.c_str());
-    return std::nullopt;
-  }
-  return text.str();
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::string module_name_for_path(const std::string& path) {

@@ -13,8 +13,8 @@ using namespace tavlo_script;
 
 int tokens_command(const Arguments& args) {
   if (args.size() != 1) {
-    std::fprintf(stderr, "usage: tavlo-script tokens FILE\n");
-    return 1;
+    return usage_error(args.empty() ? "tokens needs a FILE" : "tokens takes one FILE, not also '" + args[1] + "'",
+                       "usage: tavlo-script tokens FILE\n");
   }
   std::optional<std::string> source = read_source_file(args[0]);
   if (!source) return 1;

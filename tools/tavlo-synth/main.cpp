@@ -2,19 +2,22 @@
 // `render` plays it through the synth music decoder into a WAV file, in the
 // blocks the engine pulls.
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shells/player/synth/synth_decoder.h"
 #include "shells/player/synth/synth_json.h"
 #include "engine/float_wav.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
+#include "platform/files/standard_output.h"
+#include "platform/files/write_failure.h"
 
 namespace {
 
@@ -29,8 +32,9 @@ const char* const kUsage =
     "usage: tavlo-synth info MIDI [--doc JSON] | tavlo-synth render MIDI [--doc JSON] [--voices N] "
     "[--seconds S] [--loop] [--tempo F] --out FILE.wav";
 
-int usage() {
-  std::fprintf(stderr, "%s\n", kUsage);
+// The wrong argument first, then the usage line.
+int usage(const std::string& wrong) {
+  std::fprintf(stderr, "tavlo-synth: %s\n%s\n", wrong.c_str(), kUsage);
   return kExitUsage;
 }
 
@@ -59,43 +63,52 @@ bool parseInt(const char* text, int& value) {
   return true;
 }
 
-bool parseArgs(int argc, char** argv, Options& options) {
-  if (argc < 3) return false;
+// Empty when the arguments are good, else what is wrong with them, naming the argument.
+std::string parseArgs(int argc, char** argv, Options& options) {
+  if (argc < 2) return "no command given (info or render)";
   options.command = argv[1];
-  options.midi = argv[2];
   const bool render = options.command == "render";
-  if (!render && options.command != "info") return false;
+  if (!render && options.command != "info") return "unknown command '" + options.command + "' (info or render)";
+  if (argc < 3) return options.command + " needs a MIDI file";
+  options.midi = argv[2];
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--doc" && hasValue) {
+    const bool takesValue = arg == "--doc" || (render && (arg == "--voices" || arg == "--seconds" ||
+                                                          arg == "--tempo" || arg == "--out"));
+    if (takesValue && !hasValue) return arg + " needs a value";
+    if (arg == "--doc") {
       options.doc = argv[++i];
     } else if (render && arg == "--loop") {
       options.loop = true;
-    } else if (render && arg == "--voices" && hasValue) {
-      if (!parseInt(argv[++i], options.voices)) return false;
-    } else if (render && arg == "--seconds" && hasValue) {
+    } else if (render && arg == "--voices") {
+      if (!parseInt(argv[++i], options.voices)) return "--voices needs a whole number, not '" + std::string(argv[i]) + "'";
+    } else if (render && arg == "--seconds") {
       double seconds = 0.0;
-      if (!parseDouble(argv[++i], seconds) || seconds < 0.0 || seconds > kMostSeconds) return false;
+      if (!parseDouble(argv[++i], seconds) || seconds < 0.0 || seconds > kMostSeconds) {
+        return "--seconds needs a number from 0 to 600, not '" + std::string(argv[i]) + "'";
+      }
       options.seconds = seconds;
-    } else if (render && arg == "--tempo" && hasValue) {
+    } else if (render && arg == "--tempo") {
       double tempo = 0.0;
-      if (!parseDouble(argv[++i], tempo)) return false;
+      if (!parseDouble(argv[++i], tempo)) return "--tempo needs a number, not '" + std::string(argv[i]) + "'";
       options.tempo = static_cast<float>(tempo);
-    } else if (render && arg == "--out" && hasValue) {
+    } else if (render && arg == "--out") {
       options.out = argv[++i];
     } else {
-      return false;
+      return "unknown option '" + arg + "'" + (render ? "" : " (info takes --doc only)");
     }
   }
-  return !render || !options.out.empty();
+  if (render && options.out.empty()) return "render needs --out FILE.wav";
+  return {};
 }
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The whole file, or none after saying why it cannot be read.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+  std::string why;
+  std::optional<std::vector<std::uint8_t>> bytes = tavlo_files::readInputFile(path, why);
+  if (!bytes) std::fprintf(stderr, "tavlo-synth: %s\n", why.c_str());
+  return bytes;
 }
 
 std::string number(double value) {
@@ -155,8 +168,14 @@ int render(TvSynthDecoder& decoder, const Options& options) {
   // The one float WAV writer of the headless runs, replaced whole so a failed
   // write leaves an earlier file as it was.
   const std::optional<std::vector<std::uint8_t>> wav = encodeFloatStereoWav(samples);
-  if (!wav || !tavlo_files::replaceFileAtomically(options.out.c_str(), *wav)) {
-    std::fprintf(stderr, "tavlo-synth: cannot write %s\n", options.out.c_str());
+  if (!wav) {
+    std::fprintf(stderr, "tavlo-synth: cannot write %s: too much sound for one WAV file\n", options.out.c_str());
+    return kExitBadFile;
+  }
+  if (!tavlo_files::replaceFileAtomically(options.out.c_str(), *wav)) {
+    const std::string reason = tavlo_files::writeFailureReason(errno);
+    std::fprintf(stderr, "tavlo-synth: cannot write %s%s%s\n", options.out.c_str(), reason.empty() ? "" : ": ",
+                 reason.c_str());
     return kExitBadFile;
   }
   std::printf("frames: %lld\n", static_cast<long long>(frames));
@@ -164,24 +183,22 @@ int render(TvSynthDecoder& decoder, const Options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  if (!parseArgs(argc, argv, options)) return usage();
-
-  std::vector<std::uint8_t> midi;
-  if (!readFile(options.midi, midi)) {
-    std::fprintf(stderr, "tavlo-synth: cannot read %s\n", options.midi.c_str());
-    return kExitBadFile;
+int run(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::printf("%s\n", kUsage);
+    return 0;
   }
+  Options options;
+  if (const std::string wrong = parseArgs(argc, argv, options); !wrong.empty()) return usage(wrong);
+
+  const std::optional<std::vector<std::uint8_t>> midi = readFile(options.midi);
+  if (!midi) return kExitBadFile;
   std::vector<std::uint8_t> doc;
   std::string documentLine = "none";
   if (options.doc) {
-    if (!readFile(*options.doc, doc)) {
-      std::fprintf(stderr, "tavlo-synth: cannot read %s\n", options.doc->c_str());
-      return kExitBadFile;
-    }
+    std::optional<std::vector<std::uint8_t>> read = readFile(*options.doc);
+    if (!read) return kExitBadFile;
+    doc = std::move(*read);
     JsonDoc root;
     std::string error;
     if (!JsonReader::read(reinterpret_cast<const char*>(doc.data()), doc.size(), root, &error)) {
@@ -193,7 +210,7 @@ int main(int argc, char** argv) {
     }
   }
   TvSynthSong song;
-  if (!loadSynthSong(midi.data(), midi.size(), options.doc ? doc.data() : nullptr, doc.size(), song)) {
+  if (!loadSynthSong(midi->data(), midi->size(), options.doc ? doc.data() : nullptr, doc.size(), song)) {
     std::fprintf(stderr, "tavlo-synth: %s is not a Standard MIDI File\n", options.midi.c_str());
     return kExitBadFile;
   }
@@ -203,4 +220,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   return render(decoder, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tavlo_files::holdStandardStreams();
+  return tavlo_files::finishStandardOutput("tavlo-synth", run(argc, argv), kExitBadFile);
 }

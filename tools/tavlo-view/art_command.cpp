@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <iterator>
 
 #include "editor/assets/art_generate.h"
 #include "editor/assets/art_list.h"
 #include "editor/assets/house.h"
 #include "editor/capi/tvu.h"
+#include "platform/files/bounded_read.h"
 
 namespace tavlo_view {
 namespace {
@@ -23,31 +24,19 @@ constexpr const char* kArtUsage = "usage: tavlo-view art LIST STYLE SEED OUTDIR 
 constexpr const char* kHouseList = "house";
 constexpr const char* kCoverFile = "cover.png";
 // Far more than any art list of at most 64 roles needs.
-constexpr std::streamsize kMaxListBytes = 1 << 20;
+constexpr std::uint64_t kMaxListBytes = 1 << 20;
 
+// The roles of the list; false with why in `message` (the whole line after "tavlo-view: ").
 bool readList(const std::string& path, std::vector<tvu::art::Role>* roles, std::string* message) {
   if (path == kHouseList) {
     *roles = tvu::art::houseList();
     return true;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *message = "cannot be read";
-    return false;
-  }
-  std::string text;
-  text.resize(static_cast<size_t>(kMaxListBytes) + 1);
-  file.read(text.data(), kMaxListBytes + 1);
-  if (file.bad()) {
-    *message = "cannot be read";
-    return false;
-  }
-  text.resize(static_cast<size_t>(file.gcount()));
-  if (text.size() > static_cast<size_t>(kMaxListBytes)) {
-    *message = "is larger than an art list can be";
-    return false;
-  }
-  return tvu::art::parseArtList(text.data(), text.size(), roles, message);
+  const std::optional<std::vector<uint8_t>> text = tavlo_files::readInputFile(path, *message, kMaxListBytes);
+  if (!text) return false;
+  if (tvu::art::parseArtList(reinterpret_cast<const char*>(text->data()), text->size(), roles, message)) return true;
+  *message = path + ": " + *message;
+  return false;
 }
 
 // Empty when written; otherwise why not, in the system's words where it gave some.
@@ -61,27 +50,31 @@ std::string writeFile(const std::string& path, const std::vector<uint8_t>& bytes
 }  // namespace
 
 int runArtCommand(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  if (args.size() != 4 && !(args.size() == 6 && args[4] == "--palette")) {
-    *err += kArtUsage;
+  const auto usage = [&](const std::string& wrong) {
+    *err += "tavlo-view: " + wrong + "\n" + kArtUsage;
     return 2;
-  }
+  };
+  if (args.size() < 4 || args[3].empty()) return usage("art needs LIST STYLE SEED OUTDIR");
+  if (args.size() > 4 && args[4] != "--palette") return usage("art takes no '" + args[4] + "'");
+  if (args.size() == 5) return usage("--palette needs a NAME");
+  if (args.size() > 6) return usage("art takes no '" + args[6] + "'");
   const std::string& listPath = args[0];
   const std::string& styleText = args[1];
   const std::string& folder = args[3];
   const int style = tvu::art::styleByKey(styleText.c_str());
+  if (style < 0) return usage("no art style is called '" + styleText + "'");
   uint32_t seed = 0;
   const char* seedEnd = args[2].data() + args[2].size();
   const auto [stop, error] = std::from_chars(args[2].data(), seedEnd, seed);
-  if (style < 0 || args[2].empty() || error != std::errc{} || stop != seedEnd || folder.empty()) {
-    *err += kArtUsage;
-    return 2;
+  if (args[2].empty() || error != std::errc{} || stop != seedEnd) {
+    return usage("the SEED is a whole number, not '" + args[2] + "'");
   }
   const std::string palette = args.size() == 6 ? args[5] : "tavlo16";
 
   std::vector<tvu::art::Role> roles;
   std::string message;
   if (!readList(listPath, &roles, &message)) {
-    *err += "tavlo-view: " + listPath + ": " + message + "\n";
+    *err += "tavlo-view: " + message + "\n";
     return 2;
   }
   const uint32_t styleIndex = static_cast<uint32_t>(style);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/capi/tvu_packs.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/whole_file.h"
 
 namespace tavlo_view {
@@ -24,9 +25,10 @@ bool addPackFolder(const std::string& folder, std::string* err) {
   }
   std::sort(manifests.begin(), manifests.end());
   for (const std::filesystem::path& path : manifests) {
-    const auto manifest = tavlo_files::readWholeFile(path.string());
+    std::string why;
+    const auto manifest = tavlo_files::readInputFile(path, why);
     if (!manifest) {
-      *err += "tavlo-view: cannot read " + path.string() + "\n";
+      *err += "tavlo-view: " + why + "\n";
       return false;
     }
     std::filesystem::path archivePath = path;

@@ -38,6 +38,7 @@
 #include "tools/tavlo-view/sprite_flows.h"
 #include "tools/tavlo-view/window_command.h"
 #include "editor/home/news/news.h"
+#include "platform/files/bounded_read.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 
 namespace tavlo_view {
@@ -245,70 +246,86 @@ bool isSettingsKind(uint32_t kind) {
   return kind == TVU_VIEW_SETTINGS || kind == TVU_VIEW_PACKS || kind == TVU_VIEW_MECHANICS;
 }
 
-bool parse(const std::vector<std::string>& args, Options* o) {
-  if (args.size() < 2) return false;
+// The options that take a value, which follows them.
+constexpr std::string_view kValueOptions[] = {
+    "--size", "--script", "--help", "--sibling", "--type", "--edit", "--at", "--locale", "--platform", "--info",
+    "--show", "--packs", "--project", "--keyboard", "--drag", "--layout", "--perform", "--press", "--choose",
+    "--field", "--save", "--tray", "--activity", "--ask", "--ask-project", "--progress", "--find", "--hint",
+    "--whats-new", "--home", "--open", "--ticks", "--file", "--sprite-flow", "--pixel", "--begin", "--export-setup",
+    "--export-state", "--email", "--age-state", "--download", "--show-mechanic", "--scale",
+};
+
+// What is wrong with the arguments, naming the argument; empty when they fit.
+std::string parse(const std::vector<std::string>& args, Options* o) {
+  if (args.empty()) return "no command given (picture, access or art)";
   o->picture = args[0] == "picture";
-  if (!o->picture && args[0] != "access") return false;
-  if (!parseNumber(args[1], &o->kind)) return false;
+  if (!o->picture && args[0] != "access") return "unknown command '" + args[0] + "' (picture, access or art)";
+  if (args.size() < 2) return args[0] + " needs a KIND";
+  if (!parseNumber(args[1], &o->kind)) return "the KIND is a view kind number, not '" + args[1] + "'";
   size_t i = 2;
   if (o->picture) {
-    if (args.size() < 3 || args[2].empty() || args[2][0] == '-') return false;
+    if (args.size() < 3 || args[2].empty() || args[2][0] == '-') return "picture needs OUT.png after the KIND";
     o->out = args[2];
     i = 3;
   }
+  // An option's value it cannot take; `i` is at the value.
+  const auto wrongValue = [&](const std::string& option) {
+    return option + " does not take '" + args[i] + "'";
+  };
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
+    const bool takesValue = std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
+    if (takesValue && i + 1 == args.size()) return a + " needs a value";
     if (a == "--dark") {
       o->dark = true;
     } else if (a == "--touch") {
       o->touch = true;
     } else if (a == "--boxes") {
       o->boxes = true;
-    } else if (a == "--size" && hasValue) {
-      if (!parseSize(args[++i], &o->width, &o->height)) return false;
-    } else if (a == "--script" && hasValue) {
+    } else if (a == "--size") {
+      if (!parseSize(args[++i], &o->width, &o->height)) return wrongValue(a);
+    } else if (a == "--script") {
       o->script = args[++i];
-    } else if (a == "--help" && hasValue) {
+    } else if (a == "--help") {
       o->help = args[++i];
-    } else if (a == "--sibling" && hasValue) {
+    } else if (a == "--sibling") {
       o->siblings.push_back(args[++i]);
-    } else if (a == "--type" && hasValue) {
+    } else if (a == "--type") {
       o->typed = args[++i];
       o->typing = true;
-    } else if (a == "--edit" && hasValue) {
+    } else if (a == "--edit") {
       uint32_t action = 0;
-      if (!parseNumber(args[++i], &action)) return false;
+      if (!parseNumber(args[++i], &action)) return wrongValue(a);
       o->edits.push_back(action);
     } else if (a == "--hover") {
       o->hover = true;
-    } else if (a == "--at" && hasValue) {
+    } else if (a == "--at") {
       const std::string& at = args[++i];
       const size_t colon = at.find(':');
       if (colon == std::string::npos || !parseNumber(at.substr(0, colon), &o->atLine) ||
           !parseNumber(at.substr(colon + 1), &o->atColumn) || o->atLine < 1 || o->atColumn < 1) {
-        return false;
+        return wrongValue(a);
       }
-    } else if (a == "--locale" && hasValue) {
+    } else if (a == "--locale") {
       o->locale = args[++i];
-      if (tvu::l10nLocaleFind(o->locale.c_str()) < 0) return false;
-    } else if (a == "--platform" && hasValue) {
-      if (!parsePlatform(args[++i], &o->platform)) return false;
-    } else if (a == "--info" && hasValue) {
+      if (tvu::l10nLocaleFind(o->locale.c_str()) < 0) return wrongValue(a);
+    } else if (a == "--platform") {
+      if (!parsePlatform(args[++i], &o->platform)) return wrongValue(a);
+    } else if (a == "--info") {
       const std::string text = args[++i];
       const size_t equals = text.find('=');
-      if (equals == std::string::npos || equals == 0) return false;
+      if (equals == std::string::npos || equals == 0) return wrongValue(a);
       o->infos.emplace_back(text.substr(0, equals), text.substr(equals + 1));
-    } else if (a == "--show" && hasValue) {
+    } else if (a == "--show") {
       o->show = true;
       o->target = args[++i];
-    } else if (a == "--packs" && hasValue) {
+    } else if (a == "--packs") {
       o->packs = args[++i];
-    } else if (a == "--project" && hasValue) {
+    } else if (a == "--project") {
       o->project = args[++i];
-    } else if (a == "--keyboard" && hasValue) {
-      if (!parseNumber(args[++i], &o->keyboard) || o->keyboard > kMaxSide) return false;
-    } else if (a == "--drag" && hasValue) {
+    } else if (a == "--keyboard") {
+      if (!parseNumber(args[++i], &o->keyboard) || o->keyboard > kMaxSide) return wrongValue(a);
+    } else if (a == "--drag") {
       // PANE:X,Y, the pane's id and a point in points.
       const std::string text = args[++i];
       const size_t colon = text.find(':');
@@ -316,19 +333,19 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       if (comma == std::string::npos || !parseNumber(text.substr(0, colon), &o->dragPane) || o->dragPane == 0 ||
           !parseNumber(text.substr(colon + 1, comma - colon - 1), &o->dragX) ||
           !parseNumber(text.substr(comma + 1), &o->dragY) || o->dragX > kMaxSide || o->dragY > kMaxSide) {
-        return false;
+        return wrongValue(a);
       }
-    } else if (a == "--layout" && hasValue) {
+    } else if (a == "--layout") {
       o->layout = args[++i];
-    } else if ((a == "--perform" || a == "--press") && hasValue) {
+    } else if ((a == "--perform" || a == "--press")) {
       o->steps.push_back(WindowStep{a == "--press", args[++i], 0, {}});
-    } else if ((a == "--choose" || a == "--field") && hasValue) {
+    } else if ((a == "--choose" || a == "--field")) {
       const std::string text = args[++i];
       const size_t equals = text.find('=');
-      if (equals == std::string::npos || equals == 0) return false;
+      if (equals == std::string::npos || equals == 0) return wrongValue(a);
       o->steps.push_back(
           WindowStep{true, text.substr(0, equals), static_cast<uint8_t>(a == "--choose" ? 1 : 2), text.substr(equals + 1)});
-    } else if (a == "--save" && hasValue) {
+    } else if (a == "--save") {
       const std::string text = args[++i];
       const size_t colon = text.find(':');
       o->saves = true;
@@ -336,7 +353,7 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       o->savePlace = colon == std::string::npos ? std::string() : text.substr(colon + 1);
     } else if (a == "--folder") {
       o->folder = true;
-    } else if (a == "--tray" && hasValue) {
+    } else if (a == "--tray") {
       // TOP:BOTTOM:TAB, in points and the tab's number.
       const std::string text = args[++i];
       const size_t first = text.find(':');
@@ -344,128 +361,142 @@ bool parse(const std::vector<std::string>& args, Options* o) {
       if (second == std::string::npos || !parseNumber(text.substr(0, first), &o->trayTop) ||
           !parseNumber(text.substr(first + 1, second - first - 1), &o->trayBottom) ||
           !parseNumber(text.substr(second + 1), &o->trayTab) || o->trayBottom < o->trayTop) {
-        return false;
+        return wrongValue(a);
       }
       o->tray = true;
-    } else if (a == "--activity" && hasValue) {
+    } else if (a == "--activity") {
       o->activity = args[++i];
-      if (o->activity.empty()) return false;
-    } else if (a == "--ask" && hasValue) {
+      if (o->activity.empty()) return wrongValue(a);
+    } else if (a == "--ask") {
       o->askClient = args[++i];
       o->asks = true;
-    } else if (a == "--ask-project" && hasValue) {
+    } else if (a == "--ask-project") {
       o->askProject = args[++i];
       o->asksProject = true;
-    } else if (a == "--progress" && hasValue) {
+    } else if (a == "--progress") {
       o->progress = args[++i];
       o->hasProgress = true;
-    } else if (a == "--find" && hasValue) {
+    } else if (a == "--find") {
       o->find = args[++i];
       o->finding = true;
-    } else if (a == "--hint" && hasValue) {
-      if (!parseNumber(args[++i], &o->hint) || o->hint < 1 || o->hint > kHintMax) return false;
-    } else if (a == "--converted" && i + 3 < args.size()) {
-      if (!parseNumber(args[++i], &o->convertedKind)) return false;
+    } else if (a == "--hint") {
+      if (!parseNumber(args[++i], &o->hint) || o->hint < 1 || o->hint > kHintMax) return wrongValue(a);
+    } else if (a == "--converted") {
+      if (i + 3 >= args.size()) return "--converted needs KIND NAME FROM";
+      if (!parseNumber(args[++i], &o->convertedKind)) return wrongValue(a);
       o->converted = true;
       o->convertedName = args[++i];
       o->convertedFrom = args[++i];
-    } else if (a == "--whats-new" && hasValue) {
+    } else if (a == "--whats-new") {
       o->whatsNew = args[++i];
-      if (o->whatsNew != "note" && o->whatsNew != "panel") return false;
-    } else if (a == "--home" && hasValue) {
+      if (o->whatsNew != "note" && o->whatsNew != "panel") return wrongValue(a);
+    } else if (a == "--home") {
       o->home = args[++i];
-      if (o->home.empty()) return false;
-    } else if (a == "--open" && hasValue) {
+      if (o->home.empty()) return wrongValue(a);
+    } else if (a == "--open") {
       o->open = args[++i];
       o->opens.push_back(o->open);
-    } else if (a == "--ticks" && hasValue) {
-      if (!parseNumber(args[++i], &o->ticks) || o->ticks > kMaxTicks) return false;
-    } else if (a == "--file" && hasValue) {
+    } else if (a == "--ticks") {
+      if (!parseNumber(args[++i], &o->ticks) || o->ticks > kMaxTicks) return wrongValue(a);
+    } else if (a == "--file") {
       o->file = args[++i];
-      if (o->file.empty()) return false;
-    } else if (a == "--sprite-flow" && hasValue) {
+      if (o->file.empty()) return wrongValue(a);
+    } else if (a == "--sprite-flow") {
       o->spriteFlow = args[++i];
-      if (!tavlo_view::isSpriteFlow(o->spriteFlow)) return false;
-    } else if (a == "--pixel" && hasValue) {
+      if (!tavlo_view::isSpriteFlow(o->spriteFlow)) return wrongValue(a);
+    } else if (a == "--pixel") {
       uint32_t command = 0;
-      if (!parseNumber(args[++i], &command)) return false;
+      if (!parseNumber(args[++i], &command)) return wrongValue(a);
       o->pixelCommands.push_back(command);
-    } else if (a == "--begin" && hasValue) {
+    } else if (a == "--begin") {
       o->begin = args[++i];
       o->begins = true;
-    } else if (a == "--export-setup" && hasValue) {
-      if (!parseNumber(args[++i], &o->exportKind)) return false;
+    } else if (a == "--export-setup") {
+      if (!parseNumber(args[++i], &o->exportKind)) return wrongValue(a);
       o->exportSetup = true;
-    } else if (a == "--export-state" && hasValue) {
+    } else if (a == "--export-state") {
       // STATE, or STATE:MESSAGE where the message may hold colons of its own.
       const std::string text = args[++i];
       const size_t colon = text.find(':');
-      if (!parseNumber(text.substr(0, colon), &o->exportStateNumber)) return false;
+      if (!parseNumber(text.substr(0, colon), &o->exportStateNumber)) return wrongValue(a);
       if (colon != std::string::npos) o->exportMessage = text.substr(colon + 1);
       o->exportState = true;
-    } else if (a == "--email" && hasValue) {
+    } else if (a == "--email") {
       o->email = args[++i];
       o->hasEmail = true;
-    } else if (a == "--age-state" && hasValue) {
+    } else if (a == "--age-state") {
       o->ageState = args[++i];
       o->hasAgeState = true;
-    } else if (a == "--download" && hasValue) {
+    } else if (a == "--download") {
       o->downloadName = args[++i];
       o->downloads = true;
     } else if (a == "--sheet") {
       o->sheet = true;
-    } else if (a == "--show-mechanic" && hasValue) {
+    } else if (a == "--show-mechanic") {
       o->mechanic = args[++i];
       o->showsMechanic = true;
     } else if (a == "--dock" && o->picture) {
       o->dock = true;
     } else if (a == "--full" && o->picture) {
       o->full = true;
-    } else if (a == "--scale" && o->picture && hasValue) {
-      if (!parseNumber(args[++i], &o->scale) || o->scale < 1 || o->scale > kMaxScale) return false;
+    } else if (a == "--scale" && o->picture) {
+      if (!parseNumber(args[++i], &o->scale) || o->scale < 1 || o->scale > kMaxScale) return wrongValue(a);
+    } else if (!a.starts_with("--")) {
+      return "'" + a + "' is no option";
+    } else if (!o->picture && (a == "--dock" || a == "--full" || a == "--scale")) {
+      return a + " is for pictures only";
     } else {
-      return false;
+      return "unknown option '" + a + "'";
     }
   }
   // Scripts belong to the code view alone, and only the settings view takes a
   // section or row to show.
   const bool scripted = !o->script.empty() || !o->siblings.empty() || o->atLine > 0 || o->typing || !o->edits.empty();
-  if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) return false;
-  if (o->dock && o->script.empty()) return false;
+  if (scripted && (o->kind != tvu::code::kCodeViewKind || o->script.empty())) {
+    return "--script and its options are for kind 1, with --script";
+  }
+  if (o->dock && o->script.empty()) return "--dock needs --script";
   // A project goes to the window or to any single view (game panes run it); the
   // rest of the window's options are its own, but for presses, which any view takes.
   const bool performs = std::any_of(o->steps.begin(), o->steps.end(), [](const WindowStep& s) { return !s.press; });
   const bool windowed = !o->layout.empty() || performs || o->dragPane != 0;
-  if (windowed && o->kind != kWindowKind) return false;
-  if (o->ticks > 0 && o->project.empty()) return false;
+  if (windowed && o->kind != kWindowKind) return "--layout, --perform and --drag are for kind 192";
+  if (o->ticks > 0 && o->project.empty()) return "--ticks needs --project";
   const bool opens =
       o->kind == TVU_VIEW_AUDIO || o->kind == TVU_VIEW_BANK || o->kind == TVU_VIEW_SFX || o->kind == kWindowKind;
-  if (o->opens.size() > 1 && o->kind != TVU_VIEW_HELP) return false;
-  if (!o->open.empty() && o->kind != TVU_VIEW_HELP && (o->project.empty() || !opens)) return false;
-  const bool fileKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
-  if (!o->file.empty() && !fileKind) return false;
-  if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return false;
-  const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
-  if (!o->pixelCommands.empty() && !pixelKind) return false;
-  if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return false;
-  if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return false;
-  if (!o->activity.empty() && o->kind != TVU_VIEW_ACTIVITY) return false;
-  if ((o->asks && o->kind != TVU_VIEW_ASK) || (o->asksProject && !o->asks)) return false;
-  const bool homeKind = o->kind == TVU_VIEW_HOME || o->kind == TVU_VIEW_HOME_PLACES;
-  if (!o->home.empty() && !homeKind) return false;
-  if (!o->whatsNew.empty() && o->kind != kWindowKind && (o->kind != TVU_VIEW_HOME || o->whatsNew != "panel")) {
-    return false;
+  if (o->opens.size() > 1 && o->kind != TVU_VIEW_HELP) return "--open is given once but for kind 70";
+  if (!o->open.empty() && o->kind != TVU_VIEW_HELP && (o->project.empty() || !opens)) {
+    return "--open is for kind 70, or kinds 20, 21, 22 and 192 with --project";
   }
-  if (o->showsMechanic && !isSettingsKind(o->kind)) return false;
+  const bool fileKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
+  if (!o->file.empty() && !fileKind) return "--file is for kinds 7, 8 and 9";
+  if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return "--sprite-flow is for kind 7 with --file";
+  const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
+  if (!o->pixelCommands.empty() && !pixelKind) return "--pixel is for kinds 7, 8 and 9";
+  if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return "--begin is for kind 43";
+  if (o->finding && (o->kind != TVU_VIEW_FIND || o->project.empty())) return "--find is for kind 71 with --project";
+  if (!o->activity.empty() && o->kind != TVU_VIEW_ACTIVITY) return "--activity is for kind 82";
+  if ((o->asks && o->kind != TVU_VIEW_ASK) || (o->asksProject && !o->asks)) {
+    return "--ask is for kind 81, and --ask-project needs --ask";
+  }
+  const bool homeKind = o->kind == TVU_VIEW_HOME || o->kind == TVU_VIEW_HOME_PLACES;
+  if (!o->home.empty() && !homeKind) return "--home is for kinds 50 and 51";
+  if (!o->whatsNew.empty() && o->kind != kWindowKind && (o->kind != TVU_VIEW_HOME || o->whatsNew != "panel")) {
+    return "--whats-new is for kind 192, and --whats-new panel for kind 50";
+  }
+  if (o->showsMechanic && !isSettingsKind(o->kind)) return "--show-mechanic is for kinds 41, 42 and 44";
   const bool sheetKind = isSettingsKind(o->kind) || o->kind == TVU_VIEW_HOME_PLACES || o->kind == TVU_VIEW_EXPORT;
-  if (o->sheet && !sheetKind) return false;
-  if ((o->saves || o->folder) && o->kind != TVU_VIEW_HOME_PLACES) return false;
+  if (o->sheet && !sheetKind) return "--sheet is for kinds 41, 42, 44, 51 and 60";
+  if ((o->saves || o->folder) && o->kind != TVU_VIEW_HOME_PLACES) return "--save and --folder are for kind 51";
   const bool answers = std::any_of(o->steps.begin(), o->steps.end(), [](const WindowStep& s) { return s.answer != 0; });
-  if (answers && !homeKind) return false;
-  if ((o->exportSetup || o->exportState || o->downloads) && o->kind != TVU_VIEW_EXPORT) return false;
-  if (o->hasEmail && o->kind != TVU_VIEW_SIGN_IN) return false;
-  if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return false;
-  return (!o->show && o->infos.empty()) || o->kind == TVU_VIEW_APP_SETTINGS;
+  if (answers && !homeKind) return "--choose and --field are for kinds 50 and 51";
+  if ((o->exportSetup || o->exportState || o->downloads) && o->kind != TVU_VIEW_EXPORT) {
+    return "--export-setup, --export-state and --download are for kind 60";
+  }
+  if (o->hasEmail && o->kind != TVU_VIEW_SIGN_IN) return "--email is for kind 84";
+  if (o->hasProgress && o->kind != TVU_VIEW_GUIDE) return "--progress is for kind 72";
+  if ((o->show || !o->infos.empty()) && o->kind != TVU_VIEW_APP_SETTINGS) return "--show and --info are for kind 80";
+  return {};
 }
 
 struct HandleCloser {
@@ -544,13 +575,16 @@ std::string moduleOf(const std::string& path) {
   return name;
 }
 
-bool readText(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return false;
-  *text = bytes.str();
+// A file the view opens, read as every program reads its inputs (a folder, a
+// device or a pipe is refused); false with "cannot read PATH: why" in `why`.
+bool readText(const std::string& path, std::string* text, std::string* why = nullptr) {
+  std::string reason;
+  const std::optional<std::vector<uint8_t>> bytes = tavlo_files::readInputFile(path, reason);
+  if (!bytes) {
+    if (why != nullptr) *why = reason;
+    return false;
+  }
+  text->assign(bytes->begin(), bytes->end());
   return true;
 }
 
@@ -560,14 +594,16 @@ bool readText(const std::string& path, std::string* text) {
 bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
   auto* view = static_cast<tvu::code::CodeView*>(tvu::viewOf(handle));
   std::string text;
-  if (!readText(o.script, &text)) {
-    *err += "tavlo-view: cannot read " + o.script + "\n";
+  std::string why;
+  if (!readText(o.script, &text, &why)) {
+    *err += "tavlo-view: " + why + "\n";
     return false;
   }
   for (const std::string& path : o.siblings) {
     std::string sibling;
-    if (!readText(path, &sibling)) {
-      *err += "tavlo-view: cannot read " + path + "\n";
+    std::string why;
+    if (!readText(path, &sibling, &why)) {
+      *err += "tavlo-view: " + why + "\n";
       return false;
     }
     view->set_sibling(moduleOf(path), sibling, false);
@@ -598,8 +634,9 @@ bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
 // asset name to the sprite view, as a host does when it opens the file.
 bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
   std::string png;
-  if (!readText(o.file, &png)) {
-    *err += "tavlo-view: cannot read " + o.file + "\n";
+  std::string why;
+  if (!readText(o.file, &png, &why)) {
+    *err += "tavlo-view: " + why + "\n";
     return false;
   }
   std::string base = o.file;
@@ -623,8 +660,9 @@ bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
 // name to the font view, as a host does when it opens the font.
 bool loadFont(const Options& o, TVUViewHandle* handle, std::string* err) {
   std::string json;
-  if (!readText(o.file, &json)) {
-    *err += "tavlo-view: cannot read " + o.file + "\n";
+  std::string why;
+  if (!readText(o.file, &json, &why)) {
+    *err += "tavlo-view: " + why + "\n";
     return false;
   }
   std::string base = o.file;
@@ -657,8 +695,9 @@ bool loadFont(const Options& o, TVUViewHandle* handle, std::string* err) {
 // else "IMAGE"): a missing tileset is no error, the side panel says so.
 bool loadTilemap(const Options& o, TVUViewHandle* handle, std::string* err) {
   std::string text;
-  if (!readText(o.file, &text)) {
-    *err += "tavlo-view: cannot read " + o.file + "\n";
+  std::string why;
+  if (!readText(o.file, &text, &why)) {
+    *err += "tavlo-view: " + why + "\n";
     return false;
   }
   const std::filesystem::path path(o.file);
@@ -769,8 +808,9 @@ bool openHelp(TVUViewHandle* view, TVUGame* game, const std::vector<std::string>
 // Hands the Assistant pane the sessions' text of a file, as the host does.
 bool setActivity(TVUViewHandle* view, const std::string& path, std::string* err) {
   std::string json;
-  if (!readText(path, &json)) {
-    *err += "tavlo-view: cannot read " + path + "\n";
+  std::string why;
+  if (!readText(path, &json, &why)) {
+    *err += "tavlo-view: " + why + "\n";
     return false;
   }
   if (json.size() > UINT32_MAX ||
@@ -854,12 +894,16 @@ bool pressTargets(TVUViewHandle* view, const std::vector<WindowStep>& steps, std
 }  // namespace
 
 int runViewTool(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  if (args.size() == 1 && args[0] == "--help") {
+    *out += kUsage;
+    return 0;
+  }
   tvu::registerEditor();
   tvu::news::registerNews();
   if (!args.empty() && args[0] == "art") return runArtCommand({args.begin() + 1, args.end()}, out, err);
   Options o;
-  if (!parse(args, &o)) {
-    *err += kUsage;
+  if (const std::string wrong = parse(args, &o); !wrong.empty()) {
+    *err += "tavlo-view: " + wrong + "\n" + kUsage;
     return 2;
   }
   tavlo_help_reference::loadHelpFolder(o.help);

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <fstream>
-#include <sstream>
 
 #include "editor/capi/view_handle.h"
 #include "editor/kit/view.h"
@@ -15,7 +13,8 @@
 #include "editor/home/news/news.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
-#include "platform/files/whole_file.h"
+#include "formats/project_limits.h"
+#include "platform/files/bounded_read.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/project_folder.h"
@@ -37,14 +36,18 @@ struct ChromeCloser {
   void operator()(TVUChrome* c) const { tvu_chrome_destroy(c); }
 };
 
-// The project's files as archive bytes: a project folder packed, else the file read whole.
-std::optional<std::vector<std::uint8_t>> projectArchive(const std::string& path) {
+// The project's files as archive bytes: a project folder packed, else the file
+// read whole; none, with "cannot read PATH…" in `why`, when it cannot be read.
+std::optional<std::vector<std::uint8_t>> projectArchive(const std::string& path, std::string& why) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
     const auto files = tavlo_host::HostProjectFolder::content(path);
-    return files ? tavlo_host::HostProjectFolder::archive(*files) : std::nullopt;
+    std::optional<std::vector<std::uint8_t>> archive =
+        files ? tavlo_host::HostProjectFolder::archive(*files) : std::nullopt;
+    if (!archive) why = "cannot read " + path;
+    return archive;
   }
-  return tavlo_files::readWholeFile(path);
+  return tavlo_files::readInputFile(path, why, tvu::kMaxArchiveFileBytes);
 }
 
 std::string projectTitle(const std::string& path) {
@@ -182,14 +185,6 @@ bool drawOverlay(FramePainter& painter, const TVUFrame& frame, TVUViewHandle* vi
   return true;
 }
 
-bool readLayoutText(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  *text = bytes.str();
-  return !in.bad();
-}
 
 // Presses the control whose target has the id text, through the accessibility
 // tree as a screen reader does, with the window laid out as its next frame shows it.
@@ -268,9 +263,10 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
   std::unique_ptr<TVUChrome, ChromeCloser> chrome;
   TVUGame* game = nullptr;
   if (!o.project.empty()) {
-    const auto archive = projectArchive(o.project);
+    std::string why;
+    const auto archive = projectArchive(o.project, why);
     if (!archive) {
-      *err += "tavlo-view: cannot read " + o.project + "\n";
+      *err += "tavlo-view: " + why + "\n";
       return 1;
     }
     session = tavlo_host::HostSession::create(*archive, std::nullopt, projectTitle(o.project), nullptr, loop,
@@ -289,11 +285,13 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
   tvu_chrome_set_dark(c, o.dark);
   tvu_chrome_set_touch(c, o.touch);
   if (!o.layout.empty()) {
-    std::string text;
-    if (!readLayoutText(o.layout, &text)) {
-      *err += "tavlo-view: cannot read " + o.layout + "\n";
+    std::string why;
+    const std::optional<std::vector<std::uint8_t>> read = tavlo_files::readInputFile(o.layout, why);
+    if (!read) {
+      *err += "tavlo-view: " + why + "\n";
       return 1;
     }
+    const std::string text(read->begin(), read->end());
     if (!tvu_chrome_set_layout(c, text.data(), static_cast<uint32_t>(text.size()))) {
       *err += "tavlo-view: " + o.layout + " is not a layout\n";
       return 1;

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
+#include "platform/files/bounded_read.h"
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"
 #include "platform/files/tests/scratch_folder.h"
@@ -50,6 +53,47 @@ TEST_F(FolderFiles, WholeFileReadsRefuseWhatIsNoPlainFileOrTooLarge) {
   EXPECT_FALSE(tavlo_files::readWholeFile(path("link")));
   EXPECT_FALSE(tavlo_files::readWholeFile(folder_.string()));
   EXPECT_FALSE(tavlo_files::readWholeFile(path("missing")));
+}
+
+// A pipe nobody writes to and an endless device are refused at once, as a folder is;
+// a read that blocks is let go by a writer opening the pipe, and fails.
+TEST_F(FolderFiles, InputReadsRefuseFoldersPipesAndDevicesUnopened) {
+  put(path("a"), "abc");
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {
+      {path("missing"), "cannot read " + path("missing") + ": no such file"},
+      {folder_.string(), "cannot read " + folder_.string() + ": is a folder"},
+      {path("pipe"), "cannot read " + path("pipe") + ": is not a regular file"},
+      {"/dev/zero", "cannot read /dev/zero: is not a regular file"},
+      {path("a"), "cannot read " + path("a") + ": larger than 2 bytes"},
+  };
+  for (const auto& c : cases) {
+    auto read = std::async(std::launch::async, [&] {
+      std::string why;
+      return tavlo_files::readInputFile(c.path, why, 2).has_value() ? std::string("read") : why;
+    });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      const int writer = ::open(path("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+      read.wait();
+      if (writer >= 0) ::close(writer);
+      ADD_FAILURE() << c.path << " held the read up";
+      continue;
+    }
+    EXPECT_EQ(read.get(), c.why);
+  }
+  std::string why;
+  EXPECT_EQ(tavlo_files::readInputFile(path("a"), why), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+  auto whole = std::async(std::launch::async, [&] { return tavlo_files::readWholeFile(path("pipe")).has_value(); });
+  if (whole.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    const int writer = ::open(path("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+    whole.wait();
+    if (writer >= 0) ::close(writer);
+    ADD_FAILURE() << "the whole-file read waited for a writer";
+  }
+  EXPECT_FALSE(whole.get());
 }
 
 TEST_F(FolderFiles, NewFileWritesNeverReplace) {

@@ -440,16 +440,37 @@ TEST_F(ProjectTool, FailuresSayWhatAndExitThree) {
   EXPECT_EQ(unwritable.err, "tavlo-project: cannot write " + path("no/such/folder/out.tavlo") + "\n");
 }
 
-TEST_F(ProjectTool, WrongArgumentsGiveTheUsage) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {}, {"files"}, {"archive", "a"}, {"files", "a", "b"}, {"pack", "a", "b"}}) {
-    const Result result = run(arguments);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("usage: tavlo-project new FOLDER [--title TITLE]\n"
-                              "       tavlo-project new FOLDER --starter ID [--art LOOK] [--title TITLE]\n"
-                              "       tavlo-project new --list\n"
-                              "       tavlo-project files PROJECT"),
-              std::string::npos)
+// The wrong argument is named first, before any project is read, then the usage.
+TEST_F(ProjectTool, WrongArgumentsAreNamedBeforeTheUsage) {
+  const std::string missing = path("missing.tavlo");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string first;
+  } cases[] = {
+      {{}, "no command given"},
+      {{"files"}, "files needs a PROJECT"},
+      {{"archive", "a"}, "archive takes PROJECT OUT.tavlo"},
+      {{"files", "a", "b"}, "files takes PROJECT, not also 'b'"},
+      {{"pack", "a", "b"}, "unknown command 'pack'"},
+      {{"export", "mac", missing, "out.zip"}, "no export is called 'mac' (web or windows)"},
+      {{"export", "web", missing}, "export web needs PROJECT and OUT.zip"},
+      {{"run", missing, "--ticks", "x"}, "--ticks needs a whole number from 1 to 1000000, not 'x'"},
+      {{"run", missing, "--frames", "f"}, "unknown option '--frames'"},
+      {{"run", missing, "--save"}, "--save needs a value"},
+      {{"inspect", missing}, "inspect needs an ENTITY"},
+      {{"import", missing, "a.png", "--keep"}, "unknown option '--keep'"},
+      {{"rename", missing, "a.png"}, "rename needs PROJECT NAME NEWBASE"},
+      {{"ids", missing, "--save"}, "--save needs OUT.tavlo"},
+      {{"new", "g", "--name", "G"}, "unknown option '--name'"},
+      {{"new", "g", "--title"}, "--title needs a TITLE"},
+      {{"new", "g", "--starter"}, "--starter needs a value"},
+      {{"new", "--list", "more"}, "new --list takes nothing more"},
+  };
+  for (const auto& c : cases) {
+    const Result result = run(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.first;
+    EXPECT_EQ(result.err.rfind("tavlo-project: " + c.first + "\nusage: tavlo-project new FOLDER [--title TITLE]\n", 0),
+              0u)
         << result.err;
   }
 }

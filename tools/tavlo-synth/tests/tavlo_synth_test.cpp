@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -134,24 +135,32 @@ TEST_F(TavloSynthTool, RendersWavFilesTheSameEachTime) {
 TEST_F(TavloSynthTool, BadFilesAndArguments) {
   const std::string text = scratch("text.mid");
   writeFile(text, {'h', 'e', 'l', 'l', 'o'});
+  // A bad file is one line; a wrong argument is named on the line before the usage.
   const struct {
     std::string args;
     int status;
+    std::string first;
   } cases[] = {
-      {"info " + scratch("missing.mid"), 1},
-      {"info " + text, 1},
-      {"info " + midi_ + " --doc " + scratch("missing.json"), 1},
-      {"", 2},
-      {"play " + midi_, 2},
-      {"render " + midi_, 2},
-      {"render " + midi_ + " --seconds x --out " + scratch("x.wav"), 2},
-      {"info " + midi_ + " --loop", 2},
+      {"info " + scratch("missing.mid"), 1, "tavlo-synth: cannot read " + scratch("missing.mid") + ": no such file"},
+      {"info " + text, 1, "tavlo-synth: " + text + " is not a Standard MIDI File"},
+      {"info " + midi_ + " --doc " + scratch("missing.json"), 1, "tavlo-synth: cannot read "},
+      {"", 2, "tavlo-synth: no command given (info or render)"},
+      {"play " + midi_, 2, "tavlo-synth: unknown command 'play' (info or render)"},
+      {"render " + midi_, 2, "tavlo-synth: render needs --out FILE.wav"},
+      {"render " + midi_ + " --seconds x --out " + scratch("x.wav"), 2,
+       "tavlo-synth: --seconds needs a number from 0 to 600, not 'x'"},
+      {"info " + midi_ + " --loop", 2, "tavlo-synth: unknown option '--loop' (info takes --doc only)"},
+      {"render " + midi_ + " --out", 2, "tavlo-synth: --out needs a value"},
   };
   for (const auto& c : cases) {
     const Result r = run(c.args, true);
     EXPECT_EQ(r.status, c.status) << c.args;
-    ASSERT_FALSE(r.out.empty()) << c.args;
-    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << c.args << ": " << r.out;  // one line
+    EXPECT_EQ(r.out.rfind(c.first, 0), 0u) << c.args << ": " << r.out;
+    const std::size_t lines = static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n'));
+    EXPECT_EQ(lines, c.status == 2 ? 2u : 1u) << c.args << ": " << r.out;
+    if (c.status == 2) {
+      EXPECT_NE(r.out.find("\nusage: tavlo-synth info MIDI"), std::string::npos) << r.out;
+    }
   }
 }
 

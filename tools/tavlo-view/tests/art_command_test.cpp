@@ -95,7 +95,7 @@ TEST_F(ArtCommandTest, APaletteChangesTheSheets) {
 
 TEST_F(ArtCommandTest, FailuresSayWhy) {
   EXPECT_EQ(run({(dir / "missing.json").string(), "pixel", "4", dir.string()}), 2);
-  EXPECT_EQ(err.rfind("tavlo-view: " + (dir / "missing.json").string() + ": ", 0), 0U) << err;
+  EXPECT_EQ(err, "tavlo-view: cannot read " + (dir / "missing.json").string() + ": no such file\n");
 
   const std::string bad = writeList(R"([{"role":"Hero"}])");
   EXPECT_EQ(run({bad, "pixel", "4", dir.string()}), 2);
@@ -121,14 +121,19 @@ TEST_F(ArtCommandTest, FailuresSayWhy) {
   }
   fs::permissions(dir / "locked", fs::perms::owner_all);
 
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {knight, "oil", "4", dir.string()},
-           {knight, "flat", "x4", dir.string()},
-           {knight, "flat", "4"},
-           {knight, "flat", "4", dir.string(), "--palette"},
-           {knight, "flat", "4", dir.string(), "--dark", "x"}}) {
-    EXPECT_EQ(run(args), 2) << args[1];
-    EXPECT_NE(err.find("usage: "), std::string::npos);
+  const struct {
+    std::vector<std::string> args;
+    std::string first;
+  } wrong[] = {
+      {{knight, "oil", "4", dir.string()}, "no art style is called 'oil'"},
+      {{knight, "flat", "x4", dir.string()}, "the SEED is a whole number, not 'x4'"},
+      {{knight, "flat", "4"}, "art needs LIST STYLE SEED OUTDIR"},
+      {{knight, "flat", "4", dir.string(), "--palette"}, "--palette needs a NAME"},
+      {{knight, "flat", "4", dir.string(), "--dark", "x"}, "art takes no '--dark'"},
+  };
+  for (const auto& c : wrong) {
+    EXPECT_EQ(run(c.args), 2) << c.first;
+    EXPECT_EQ(err.rfind("tavlo-view: " + c.first + "\nusage: ", 0), 0U) << err;
   }
 }
 

@@ -219,47 +219,51 @@ TEST_F(ViewToolTest, ThePictureShowsGlyphInkInTheRunButton) {
   EXPECT_GT(shades.size(), 4u) << "anti-aliased glyph edges, not a flat box";
 }
 
-TEST_F(ViewToolTest, BadArgumentsPrintTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"access"},
-      {"draw", "0"},
-      {"access", "kit"},
-      {"access", "-1"},
-      {"access", "0", "--full"},
-      {"access", "0", "--scale", "2"},
-      {"access", "0", "--size", "800"},
-      {"access", "0", "--size", "0x600"},
-      {"access", "0", "--size"},
-      {"picture", "0"},
-      {"picture", "0", "--full"},
-      {"picture", "0", "a.png", "--scale", "5"},
-      {"picture", "0", "a.png", "--scale", "0"},
-      {"picture", "0", "a.png", "--wide"},
-      {"access", "80", "--platform", "linux"},
-      {"access", "80", "--platform"},
-      {"access", "0", "--show", "sound"},  // only the settings show sections
-      {"access", "80", "--show"},
-      {"access", "0", "--info", "ai-status=off"},  // only the settings take the host's texts
-      {"access", "80", "--info", "ai-status"},
-      {"access", "80", "--info", "=off"},
-      {"access", "0", "--file", "a.png"},  // only the sprite and tilemap views take a file
-      {"picture", "1", "a.png", "--file", "a.png"},
-      {"access", "7", "--file"},
-      {"access", "1", "--pixel", "22"},  // only the pixel editors take pixel commands
-      {"access", "7", "--pixel", "resize"},
-      {"access", "0", "--activity", "a.json"},  // only the Assistant pane takes activity
-      {"access", "82", "--ask", "zed"},           // only the ask sheet takes a question
-      {"access", "81", "--ask-project", "Game"},
-      {"access", "70", "--progress", "{}"},  // only the guide takes a progress
-      {"access", "0", "--export-setup", "1"},  // only the export sheet takes its target and state
-      {"access", "60", "--export-state", "two"},
-      {"access", "60", "--download"},
-      {"access", "60", "--email", "me@example.org"},  // only the sign-in sheet takes an address
+// The wrong argument is named on the first line, then the usage follows.
+TEST_F(ViewToolTest, BadArgumentsAreNamedBeforeTheUsage) {
+  const struct {
+    std::vector<std::string> args;
+    std::string first;
+  } cases[] = {
+      {{}, "no command given (picture, access or art)"},
+      {{"access"}, "access needs a KIND"},
+      {{"draw", "0"}, "unknown command 'draw' (picture, access or art)"},
+      {{"access", "kit"}, "the KIND is a view kind number, not 'kit'"},
+      {{"access", "-1"}, "the KIND is a view kind number, not '-1'"},
+      {{"access", "0", "--full"}, "--full is for pictures only"},
+      {{"access", "0", "--scale", "2"}, "--scale is for pictures only"},
+      {{"access", "0", "--size", "800"}, "--size does not take '800'"},
+      {{"access", "0", "--size", "0x600"}, "--size does not take '0x600'"},
+      {{"access", "0", "--size"}, "--size needs a value"},
+      {{"picture", "0"}, "picture needs OUT.png after the KIND"},
+      {{"picture", "0", "--full"}, "picture needs OUT.png after the KIND"},
+      {{"picture", "0", "a.png", "--scale", "5"}, "--scale does not take '5'"},
+      {{"picture", "0", "a.png", "--scale", "0"}, "--scale does not take '0'"},
+      {{"picture", "0", "a.png", "--wide"}, "unknown option '--wide'"},
+      {{"access", "80", "--platform", "linux"}, "--platform does not take 'linux'"},
+      {{"access", "80", "--platform"}, "--platform needs a value"},
+      {{"access", "0", "--show", "sound"}, "--show and --info are for kind 80"},
+      {{"access", "80", "--show"}, "--show needs a value"},
+      {{"access", "0", "--info", "ai-status=off"}, "--show and --info are for kind 80"},
+      {{"access", "80", "--info", "ai-status"}, "--info does not take 'ai-status'"},
+      {{"access", "80", "--info", "=off"}, "--info does not take '=off'"},
+      {{"access", "0", "--file", "a.png"}, "--file is for kinds 7, 8 and 9"},
+      {{"picture", "1", "a.png", "--file", "a.png"}, "--file is for kinds 7, 8 and 9"},
+      {{"access", "7", "--file"}, "--file needs a value"},
+      {{"access", "1", "--pixel", "22"}, "--pixel is for kinds 7, 8 and 9"},
+      {{"access", "7", "--pixel", "resize"}, "--pixel does not take 'resize'"},
+      {{"access", "0", "--activity", "a.json"}, "--activity is for kind 82"},
+      {{"access", "82", "--ask", "zed"}, "--ask is for kind 81, and --ask-project needs --ask"},
+      {{"access", "81", "--ask-project", "Game"}, "--ask is for kind 81, and --ask-project needs --ask"},
+      {{"access", "70", "--progress", "{}"}, "--progress is for kind 72"},
+      {{"access", "0", "--export-setup", "1"}, "--export-setup, --export-state and --download are for kind 60"},
+      {{"access", "60", "--export-state", "two"}, "--export-state does not take 'two'"},
+      {{"access", "60", "--download"}, "--download needs a value"},
+      {{"access", "60", "--email", "me@example.org"}, "--email is for kind 84"},
   };
-  for (const auto& args : cases) {
-    EXPECT_EQ(run(args), 2) << ::testing::PrintToString(args);
-    EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u) << ::testing::PrintToString(args);
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.args), 2) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(err.rfind("tavlo-view: " + c.first + "\nusage: tavlo-view picture KIND OUT.png", 0), 0u) << err;
     EXPECT_TRUE(out.empty());
   }
 }
@@ -564,13 +568,13 @@ TEST_F(ViewToolTest, TheDockPicturesTheCodeViewsDockedPicker) {
 
 TEST_F(ViewToolTest, ScriptsBelongToTheCodeViewAndMustBeReadable) {
   EXPECT_EQ(run({"access", "0", "--script", "f.py"}), 2);
-  EXPECT_EQ(err.rfind("usage: tavlo-view picture KIND OUT.png", 0), 0u);
+  EXPECT_EQ(err.rfind("tavlo-view: --script and its options are for kind 1, with --script\nusage: ", 0), 0u) << err;
   EXPECT_EQ(run({"access", "1", "--at", "1:1"}), 2);
   EXPECT_EQ(run({"access", "1", "--type", "x"}), 2);
   EXPECT_EQ(run({"access", "1", "--script", "f.py", "--at", "0:1"}), 2);
   const std::string missing = (dir / "missing.py").string();
   EXPECT_EQ(run({"access", "1", "--script", missing}), 1);
-  EXPECT_EQ(err, "tavlo-view: cannot read " + missing + "\n");
+  EXPECT_EQ(err, "tavlo-view: cannot read " + missing + ": no such file\n");
 }
 
 // The box of pixels in (x0, y0)-(x1, y1) that differ from the pixel at its corner.
@@ -848,7 +852,7 @@ TEST_F(ViewToolTest, CommandTwentyThreeShowsTheExportSheet) {
 TEST_F(ViewToolTest, APictureFileMustBeReadableAndAPicture) {
   const fs::path missing = dir / "missing.png";
   EXPECT_EQ(run({"access", "7", "--file", missing.string(), "--boxes"}), 1);
-  EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + "\n");
+  EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + ": no such file\n");
   const fs::path text = dir / "notes.png";
   std::ofstream(text) << "not a picture";
   EXPECT_EQ(run({"access", "7", "--file", text.string(), "--boxes"}), 1);
@@ -1184,7 +1188,7 @@ TEST_F(ViewToolTest, AFontFileMustBeAFontDescription) {
   EXPECT_EQ(err, "tavlo-view: " + text.string() + " is not a font description\n");
   const fs::path missing = dir / "missing.font.json";
   EXPECT_EQ(run({"picture", "9", (dir / "x.png").string(), "--file", missing.string(), "--boxes"}), 1);
-  EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + "\n");
+  EXPECT_EQ(err, "tavlo-view: cannot read " + missing.string() + ": no such file\n");
 }
 
 // The sheet is opened as a host opens it: the project attached first, then the
