@@ -10,21 +10,30 @@ namespace {
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 }  // namespace
 
-ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
+ReadOutcome readableOutcome(const std::filesystem::path& path, std::uint64_t limit, std::uint64_t* size) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (status.type() == std::filesystem::file_type::not_found) return ReadOutcome::Missing;
   if (error) return ReadOutcome::Unreadable;
   if (std::filesystem::is_directory(status)) return ReadOutcome::Folder;
   if (!std::filesystem::is_regular_file(status)) return ReadOutcome::NotAFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadOutcome::Unreadable;
+  const std::uint64_t bytes = std::filesystem::file_size(path, error);
+  if (error) return ReadOutcome::Unreadable;
+  if (bytes > limit) return ReadOutcome::TooLarge;
+  if (size != nullptr) *size = bytes;
+  return ReadOutcome::Read;
+}
+
+ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
   // A file already past the bound is refused unread; room for the size it has now
   // and one byte more, so growth while it is read shows at once.
-  const std::uint64_t expected = std::filesystem::file_size(path, error);
-  if (!error && expected > limit) return ReadOutcome::TooLarge;
-  std::size_t room = static_cast<std::size_t>(std::min(error ? 0 : expected, limit)) + 1;
+  std::uint64_t expected = 0;
+  const ReadOutcome before = readableOutcome(path, limit, &expected);
+  if (before != ReadOutcome::Read) return before;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ReadOutcome::Unreadable;
+  std::size_t room = static_cast<std::size_t>(std::min(expected, limit)) + 1;
   while (in) {
     const std::size_t start = bytes.size();
     bytes.resize(start + room);

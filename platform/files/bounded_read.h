@@ -19,6 +19,11 @@ enum class ReadOutcome : std::uint8_t { Read, Missing, Unreadable, TooLarge, Fol
 // hold in memory. Projects and packages are bounded by their own limits.
 inline constexpr std::uint64_t kMaxInputFileBytes = std::uint64_t{64} << 20;
 
+// What a read of the file comes to before any of it is read: Missing, Folder,
+// NotAFile, TooLarge (past `limit`) or Unreadable, else Read, with its size in
+// `size` when asked, for a caller that must know before it starts anything.
+ReadOutcome readableOutcome(const std::filesystem::path& path, std::uint64_t limit, std::uint64_t* size = nullptr);
+
 // The whole file in `bytes` when it holds at most `limit` bytes; otherwise
 // `bytes` is left empty.
 ReadOutcome readFileBounded(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes);

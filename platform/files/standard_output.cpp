@@ -13,17 +13,11 @@
 #include "platform/files/write_failure.h"
 
 namespace tavlo_files {
-namespace {
 
-// Why writes to standard output fail, from the errno of the failed flush when
-// there was one; a descriptor not open for writing is the closed stream.
-std::string reasonOf(int error) {
-  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return "it is closed";
+std::string standardOutputFailure(int error) {
+  if (error == EBADF) return "it is closed";
   return writeFailureReason(error);
 }
-
-}  // namespace
 
 void holdStandardStreams() {
   for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
@@ -46,7 +40,12 @@ bool flushStandardOutput() {
 
 int finishStandardOutput(const char* program, int status, int failed) {
   if (flushStandardOutput()) return status;
-  const std::string reason = reasonOf(errno);
+  // A write that failed earlier, its bytes dropped, leaves no errno to the flush:
+  // a stream not open for writing is still told apart.
+  int error = errno;
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (error == 0 && (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)) error = EBADF;
+  const std::string reason = standardOutputFailure(error);
   std::fprintf(stderr, "%s: cannot write standard output%s%s\n", program, reason.empty() ? "" : ": ",
                reason.c_str());
   return status == 0 ? failed : status;

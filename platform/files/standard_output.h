@@ -3,6 +3,8 @@
 // standard error, never with its results lost and a status of 0.
 #pragma once
 
+#include <string>
+
 namespace tavlo_files {
 
 // Called first in main: a standard stream the program was started without is held
@@ -13,6 +15,11 @@ void holdStandardStreams();
 // Flushes what the program wrote to standard output (through C's and C++'s
 // streams); false, with errno when the system said why, when any of it was lost.
 bool flushStandardOutput();
+
+// Why what was written to standard output was lost, from the errno its write
+// or flush left: "it is closed" for the stream of a program started without
+// one (its writes fail as EBADF), else the reason writeFailureReason gives.
+std::string standardOutputFailure(int error);
 
 // The status a program ends with: `status`, unless standard output lost what was
 // written to it; then "PROGRAM: cannot write standard output: REASON" goes to

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -19,25 +20,31 @@ std::optional<std::uint32_t> tickCount(std::string_view text) {
 
 }  // namespace
 
-std::optional<PlayerArguments> parsePlayerArguments(int argc, const char* const* argv) {
+std::optional<PlayerArguments> parsePlayerArguments(int argc, const char* const* argv, std::string* wrong) {
+  const auto refuse = [wrong](std::string why) -> std::optional<PlayerArguments> {
+    if (wrong != nullptr) *wrong = std::move(why);
+    return std::nullopt;
+  };
   PlayerArguments arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (!option.starts_with("--")) {
-      if (!arguments.gamePath.empty() || option.empty()) return std::nullopt;
+      if (option.empty()) return refuse("the GAME.tavlo to play is an empty name");
+      if (!arguments.gamePath.empty()) return refuse("one game is played, not also '" + std::string(option) + "'");
       arguments.gamePath = option;
       continue;
     }
-    if (i + 1 >= argc) return std::nullopt;
+    if (option != "--ticks" && option != "--screenshot") return refuse("unknown option '" + std::string(option) + "'");
+    if (i + 1 >= argc) return refuse(std::string(option) + " needs a value");
     const std::string_view value = argv[++i];
     if (option == "--ticks") {
       const std::optional<std::uint32_t> ticks = tickCount(value);
-      if (!ticks) return std::nullopt;
+      if (!ticks) return refuse("--ticks needs a whole number of at least 1, not '" + std::string(value) + "'");
       arguments.ticks = *ticks;
-    } else if (option == "--screenshot" && !value.empty()) {
-      arguments.screenshotPath = value;
+    } else if (value.empty()) {
+      return refuse("--screenshot needs a FILE");
     } else {
-      return std::nullopt;
+      arguments.screenshotPath = value;
     }
   }
   return arguments;

@@ -16,5 +16,6 @@ struct PlayerArguments {
   friend bool operator==(const PlayerArguments&, const PlayerArguments&) = default;
 };
 
-// The arguments after the program name, or nothing when they are not understood.
-std::optional<PlayerArguments> parsePlayerArguments(int argc, const char* const* argv);
+// The arguments after the program name, or nothing when they are not understood,
+// with what is wrong, naming the argument, in `wrong` when given.
+std::optional<PlayerArguments> parsePlayerArguments(int argc, const char* const* argv, std::string* wrong = nullptr);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The player, and the engine's headers with it, before the GL ones: on Windows the GL
 // header brings <windows.h>, whose `near` and `far` macros would empty World::near.
@@ -117,8 +118,18 @@ PlayerOutcome runPlayerProgram(int argc, const char* const* argv, const ScriptCo
                                const PythonRuntimeMaker& makePython, GameErrors errors) {
   // Lines reach a pipe as they are written, as they reach a terminal.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const std::optional<PlayerArguments> arguments = parsePlayerArguments(argc, argv);
-  if (!arguments) return programFailure(kPlayerUsageExit, kPlayerUsage);
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::printf("%s\n", kPlayerUsage);
+    return {};
+  }
+  std::string wrong;
+  const std::optional<PlayerArguments> arguments = parsePlayerArguments(argc, argv, &wrong);
+  if (!arguments) return programFailure(kPlayerUsageExit, "tavlo-player: " + wrong + "\n" + kPlayerUsage);
+  // A package that cannot open is said before SDL, a window and GL are started for it.
+  if (const std::string refusal = packageRefusal(packagePathOf(playerBaseDirectory(), arguments->gamePath));
+      !refusal.empty()) {
+    return programFailure(kPlayerNoPackageStatus, refusal);
+  }
   SdlSubsystems subsystems;
   std::string message;
   if (!startSdl(subsystems, message)) return programFailure(kPlayerStartupFailureExit, message);

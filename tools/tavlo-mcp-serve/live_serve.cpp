@@ -3,17 +3,21 @@
 // archive written back when the run ends.
 #include "tools/tavlo-mcp-serve/live_serve.h"
 
+#include <cerrno>
 #include <charconv>
+#include <initializer_list>
 #include <filesystem>
 #include <istream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "editor/capi/tvu.h"
+#include "platform/files/standard_output.h"
 #include "platform/files/whole_file.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/stand_in_window.h"
@@ -28,10 +32,6 @@ namespace {
 
 using tavlo_mcp::McpHomeProject;
 
-constexpr const char* kLiveUsage =
-    "usage: tavlo-mcp-serve --live [--folder DIR] [--allow CLIENT]... [--ask allow|deny|none] "
-    "[--open-ask allow|session|deny|none] [--home LIST.json] [--snippets LIST.json] [--confirm yes|no] "
-    "[--pictures DIR] [--save] PROJECT...\n";
 // How long the loop sleeps at most before it looks at the quit flag again.
 constexpr double kQuitLook = 0.1;
 // How often each window's activity pass runs, as a project window's timer does.
@@ -50,43 +50,58 @@ struct LiveOptions {
   std::vector<std::string> projects;
 };
 
-std::optional<LiveOptions> readLiveOptions(std::span<const std::string> arguments) {
+// The options; none, with what does not fit in `wrong`, when they do not.
+std::optional<LiveOptions> readLiveOptions(std::span<const std::string> arguments, std::string& wrong) {
   LiveOptions options;
+  const auto oneOf = [&](const std::string& option, const std::string& value,
+                         std::initializer_list<std::string_view> words) {
+    for (std::string_view word : words) {
+      if (value == word) return true;
+    }
+    wrong = option + " does not take '" + value + "'";
+    return false;
+  };
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty();
+    const bool takesValue = a == "--folder" || a == "--allow" || a == "--ask" || a == "--open-ask" ||
+                            a == "--confirm" || a == "--pictures" || a == "--home" || a == "--snippets";
+    if (takesValue && (i + 1 == arguments.size() || arguments[i + 1].empty())) {
+      wrong = a + " needs a value";
+      return std::nullopt;
+    }
     if (a == "--save") {
       options.save = true;
-    } else if (a == "--folder" && hasValue) {
+    } else if (a == "--folder") {
       options.folder = arguments[++i];
-    } else if (a == "--allow" && hasValue) {
+    } else if (a == "--allow") {
       options.allow.push_back(arguments[++i]);
-    } else if (a == "--ask" && hasValue) {
+    } else if (a == "--ask") {
       options.ask = arguments[++i];
-      if (options.ask != "allow" && options.ask != "deny" && options.ask != "none") return std::nullopt;
-    } else if (a == "--open-ask" && hasValue) {
+      if (!oneOf(a, options.ask, {"allow", "deny", "none"})) return std::nullopt;
+    } else if (a == "--open-ask") {
       options.openAsk = arguments[++i];
-      if (options.openAsk != "allow" && options.openAsk != "session" && options.openAsk != "deny" &&
-          options.openAsk != "none") {
-        return std::nullopt;
-      }
-    } else if (a == "--confirm" && hasValue) {
+      if (!oneOf(a, options.openAsk, {"allow", "session", "deny", "none"})) return std::nullopt;
+    } else if (a == "--confirm") {
       const std::string& answer = arguments[++i];
-      if (answer != "yes" && answer != "no") return std::nullopt;
+      if (!oneOf(a, answer, {"yes", "no"})) return std::nullopt;
       options.confirm = answer == "yes";
-    } else if (a == "--pictures" && hasValue) {
+    } else if (a == "--pictures") {
       options.pictures = arguments[++i];
-    } else if (a == "--home" && hasValue) {
+    } else if (a == "--home") {
       options.home = arguments[++i];
-    } else if (a == "--snippets" && hasValue) {
+    } else if (a == "--snippets") {
       options.snippets = arguments[++i];
     } else if (a.empty() || a[0] == '-') {
+      wrong = "unknown option '" + a + "'";
       return std::nullopt;
     } else {
       options.projects.push_back(a);
     }
   }
-  if (options.projects.empty()) return std::nullopt;
+  if (options.projects.empty()) {
+    wrong = "--live needs a PROJECT";
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -157,9 +172,10 @@ bool writeBack(const tavlo_mcp::StandInWindow& window, std::ostream& err) {
 
 int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
                  const std::atomic<bool>* quit) {
-  const std::optional<LiveOptions> options = readLiveOptions(arguments);
+  std::string wrong;
+  const std::optional<LiveOptions> options = readLiveOptions(arguments, wrong);
   if (!options) {
-    err << kLiveUsage;
+    err << "tavlo-mcp-serve: " << wrong << "\n" << kLiveUsage;
     return kExitUsage;
   }
   std::optional<std::vector<McpHomeProject>> home;
@@ -313,10 +329,15 @@ int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::
         windowCommand(command);
       }
     }
-    if (inputEnded || (quit != nullptr && quit->load())) break;
+    if (inputEnded || !out || (quit != nullptr && quit->load())) break;
   }
   host->stop();
   int status = kExitDone;
+  // An answer that could not reach the client ends the run: nothing after it would either.
+  if (!out) {
+    err << "tavlo-mcp-serve: cannot write standard output: " << tavlo_files::standardOutputFailure(errno) << "\n";
+    status = kExitFailed;
+  }
   if (options->save) {
     for (const auto& window : windows) {
       if (!writeBack(*window, err)) status = kExitFailed;

@@ -9,6 +9,11 @@
 
 namespace tavlo_mcp_serve {
 
+inline constexpr const char* kLiveUsage =
+    "usage: tavlo-mcp-serve --live [--folder DIR] [--allow CLIENT]... [--ask allow|deny|none] "
+    "[--open-ask allow|session|deny|none] [--home LIST.json] [--snippets LIST.json] [--confirm yes|no] "
+    "[--pictures DIR] [--save] PROJECT...\n";
+
 // Runs the live server (arguments after "--live") until the input ends or
 // `quit` is set. Input lines are commands: "new-token" gives the server a new
 // token; "undo N", "stop N" and "picture N" act on window N (in the order the

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/standard_output.h"
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 
 namespace {
@@ -23,6 +24,13 @@ void onTerminate(int) { terminated.store(true); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard output is held, so the protocol's copy of it fails to write as the stream would.
+  tavlo_files::holdStandardStreams();
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    tavlo_mcp_serve::printUsage(std::cout);
+    return tavlo_files::finishStandardOutput("tavlo-mcp-serve", tavlo_mcp_serve::kExitDone,
+                                             tavlo_mcp_serve::kExitFailed);
+  }
   std::signal(SIGTERM, onTerminate);
   // Standard output carries the protocol alone, yet a game the server starts
   // may print there (the engine announces its start): the protocol keeps the

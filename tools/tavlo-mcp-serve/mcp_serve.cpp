@@ -6,11 +6,10 @@
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 #include "tools/tavlo-mcp-serve/live_serve.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -18,6 +17,8 @@
 #include "editor/base/heap_json.h"
 #include "editor/capi/tvu.h"
 #include "editor/compose/register_editor.h"
+#include "platform/files/bounded_read.h"
+#include "platform/files/standard_output.h"
 #include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-project/project_tool.h"
@@ -39,32 +40,51 @@ struct Options {
   std::optional<std::string> help;
 };
 
-std::optional<Options> readOptions(std::span<const std::string> arguments) {
-  if (arguments.size() < 2 || arguments[0] != "--stdio" || arguments[1].empty()) return std::nullopt;
+// The options; none, with what does not fit in `wrong`, when they do not.
+std::optional<Options> readOptions(std::span<const std::string> arguments, std::string& wrong) {
+  if (arguments.empty() || arguments[0] != "--stdio") {
+    wrong = arguments.empty() ? "no --stdio or --live given"
+                              : "unknown option '" + arguments[0] + "' (--stdio or --live first)";
+    return std::nullopt;
+  }
+  if (arguments.size() < 2 || arguments[1].empty() || arguments[1].starts_with("--")) {
+    wrong = "--stdio needs a PROJECT";
+    return std::nullopt;
+  }
   Options options;
   options.project = arguments[1];
   for (size_t i = 2; i < arguments.size(); ++i) {
-    if (arguments[i] == "--ask-first") {
-      if (options.askFirst) return std::nullopt;
+    const std::string& option = arguments[i];
+    if (option == "--ask-first") {
+      if (options.askFirst) {
+        wrong = "--ask-first is given twice";
+        return std::nullopt;
+      }
       options.askFirst = true;
       continue;
     }
-    std::optional<std::string>* value = arguments[i] == "--save"       ? &options.save
-                                        : arguments[i] == "--snippets" ? &options.snippets
-                                        : arguments[i] == "--help"     ? &options.help
-                                                                       : nullptr;
-    if (!value || *value || i + 1 >= arguments.size() || arguments[i + 1].empty()) return std::nullopt;
-    *value = arguments[++i];
+    std::optional<std::string>* value = option == "--save"       ? &options.save
+                                        : option == "--snippets" ? &options.snippets
+                                        : option == "--help"     ? &options.help
+                                                                 : nullptr;
+    if (!value) {
+      wrong = "unknown option '" + option + "'";
+    } else if (*value) {
+      wrong = option + " is given twice";
+    } else if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+      wrong = option + " needs a value";
+    } else {
+      *value = arguments[++i];
+      continue;
+    }
+    return std::nullopt;
   }
   return options;
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  std::string why;
+  return tavlo_files::readInputFile(path, why);
 }
 
 // A snippet id names its archive's file, so it must stay a plain name inside "Snippets".
@@ -157,15 +177,18 @@ struct Served {
 
 }  // namespace
 
+void printUsage(std::ostream& out) { out << kUsage << kLiveUsage; }
+
 int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
                 const std::atomic<bool>* quit) {
   // As the application does: settings edits, credit records and mechanics go
   // through the editor's own services.
   tvu::registerEditor();
   if (!arguments.empty() && arguments[0] == "--live") return runLiveServe(arguments.subspan(1), in, out, err, quit);
-  const std::optional<Options> options = readOptions(arguments);
+  std::string wrong;
+  const std::optional<Options> options = readOptions(arguments, wrong);
   if (!options) {
-    err << kUsage;
+    err << kTool << ": " << wrong << "\n" << kUsage;
     return kExitUsage;
   }
   Served served;
@@ -194,8 +217,12 @@ int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::o
     if (line.empty()) continue;
     uint32_t length = 0;
     const char* reply = tvu_mcp_handle(served.mcp, line.data(), static_cast<uint32_t>(line.size()), &length);
-    // The client waits for each answer, so none stays in a buffer.
-    if (length > 0) out.write(reply, length).put('\n').flush();
+    // The client waits for each answer, so none stays in a buffer; an answer
+    // that cannot reach it ends the run, as nothing after it would either.
+    if (length > 0 && !out.write(reply, length).put('\n').flush()) {
+      err << kTool << ": cannot write standard output: " << tavlo_files::standardOutputFailure(errno) << "\n";
+      return kExitFailed;
+    }
   }
   // Nobody answers here but the end of the input: it accepts what waits.
   if (const uint32_t waiting = options->askFirst ? waitingProposal(served.mcp) : 0; waiting != 0) {

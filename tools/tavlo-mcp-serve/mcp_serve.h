@@ -32,4 +32,7 @@ inline std::string titleOf(const std::string& project) {
 int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
                 const std::atomic<bool>* quit = nullptr);
 
+// The usages of both servers, as --help prints them.
+void printUsage(std::ostream& out);
+
 }  // namespace tavlo_mcp_serve

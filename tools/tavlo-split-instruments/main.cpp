@@ -3,12 +3,15 @@
 // 0 and 128.sf2 for the standard drum kit (bank 128, program 0), the files an
 // exported game plays its MIDI music through. Exit 1 with the reason when the
 // font cannot be read, lacks one of those presets or a file cannot be written.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/files/atomic_file.h"
-#include "platform/files/whole_file.h"
+#include "platform/files/bounded_read.h"
+#include "platform/files/write_failure.h"
 #include "platform/soundfont/preset_alone.h"
 
 namespace {
@@ -17,18 +20,26 @@ constexpr int kDrumBank = 128;
 constexpr int kDrumKitFile = 128;
 // The largest font read whole: General MIDI fonts in Debian are up to a few hundred MB.
 constexpr std::uint64_t kMaxFontBytes = 1ull << 30;
+constexpr const char* kUsage = "usage: tavlo-split-instruments FONT.sf2 OUT_DIR\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: tavlo-split-instruments FONT.sf2 OUT_DIR\n");
+    const std::string wrong =
+        argc < 3 ? "FONT.sf2 and OUT_DIR are needed" : "one font is split, not also '" + std::string(argv[3]) + "'";
+    std::fprintf(stderr, "tavlo-split-instruments: %s\n%s", wrong.c_str(), kUsage);
     return 2;
   }
   const std::string fontPath = argv[1], outDir = argv[2];
-  const auto bytes = tavlo_files::readWholeFile(fontPath, kMaxFontBytes);
+  std::string why;
+  const auto bytes = tavlo_files::readInputFile(fontPath, why, kMaxFontBytes);
   if (!bytes) {
-    std::fprintf(stderr, "Cannot read %s\n", fontPath.c_str());
+    std::fprintf(stderr, "tavlo-split-instruments: %s\n", why.c_str());
     return 1;
   }
   std::string error;
@@ -51,7 +62,9 @@ int main(int argc, char** argv) {
     std::snprintf(name, sizeof name, "/%03d.sf2", file);
     const std::string path = outDir + name;
     if (!tavlo_files::replaceFileAtomically(path.c_str(), *alone)) {
-      std::fprintf(stderr, "Cannot write %s\n", path.c_str());
+      const std::string reason = tavlo_files::writeFailureReason(errno);
+      std::fprintf(stderr, "tavlo-split-instruments: cannot write %s%s%s\n", path.c_str(), reason.empty() ? "" : ": ",
+                   reason.c_str());
       return 1;
     }
   }

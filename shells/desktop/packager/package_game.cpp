@@ -7,17 +7,20 @@
 // "BANK/SOUND.wav" each, as an export carries it, since the player plays a
 // bank's sounds by those names.
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
+#include "platform/files/write_failure.h"
 #include "platform/zip/zip_writer.h"
 #include "shells/player/core/bank_sounds.h"
 
@@ -26,18 +29,17 @@ namespace {
 constexpr int kUsageExit = 2;
 constexpr int kFailureExit = 1;
 
-bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
-}
+constexpr const char* kUsage = "usage: tavlo-package OUT DIR [DIR...]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : kFailureExit;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: tavlo-package OUT DIR [DIR...]\n");
+    std::fprintf(stderr, "tavlo-package: %s\n%s", argc < 2 ? "OUT and a DIR are needed" : "a DIR is needed", kUsage);
     return kUsageExit;
   }
   const std::filesystem::path out = argv[1];
@@ -63,11 +65,13 @@ int main(int argc, char** argv) {
   std::map<std::string, std::vector<std::uint8_t>> contents;  // entry name to its bytes, in name order
   std::vector<tavlo_player::BankSoundFile> bankSounds;
   for (const auto& [name, path] : files) {
-    std::vector<std::uint8_t> content;
-    if (!readFile(path, content)) {
-      std::fprintf(stderr, "tavlo-package: cannot read %s\n", path.c_str());
+    std::string why;
+    const std::optional<std::vector<std::uint8_t>> read = tavlo_files::readInputFile(path, why, tvu::kMaxProjectBytes);
+    if (!read) {
+      std::fprintf(stderr, "tavlo-package: %s\n", why.c_str());
       return kFailureExit;
     }
+    std::vector<std::uint8_t> content = *read;
     if (!name.ends_with(tavlo_player::kSoundBankExtension)) {
       contents.emplace(name, std::move(content));
       continue;
@@ -95,7 +99,9 @@ int main(int argc, char** argv) {
   }
   // Replaced whole, so a failed write leaves the earlier package as it was.
   if (!tavlo_files::replaceFileAtomically(out.c_str(), archive)) {
-    std::fprintf(stderr, "tavlo-package: cannot write %s\n", out.c_str());
+    const std::string reason = tavlo_files::writeFailureReason(errno);
+    std::fprintf(stderr, "tavlo-package: cannot write %s%s%s\n", out.c_str(), reason.empty() ? "" : ": ",
+                 reason.c_str());
     return kFailureExit;
   }
   return 0;

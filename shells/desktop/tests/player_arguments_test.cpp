@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "shells/desktop/frame_pacing.h"
@@ -23,13 +24,31 @@ TEST(PlayerArguments, OptionsAreReadInAnyOrder) {
   EXPECT_EQ(parse({"--ticks", "3", "other.tavlo", "--screenshot", "s.png"}), (PlayerArguments{3, "s.png", "other.tavlo"}));
 }
 
-TEST(PlayerArguments, AnythingElseIsAUsageError) {
-  const std::vector<std::vector<const char*>> refused = {
-      {"--ticks"},        {"--ticks", "0"},          {"--ticks", "-3"},       {"--ticks", "+3"},
-      {"--ticks", "3x"},  {"--ticks", ""},           {"--ticks", "4294967296"}, {"--screenshot"},
-      {"--screenshot", ""}, {"a.tavlo", "b.tavlo"},  {"--fullscreen", "1"},   {""},
+TEST(PlayerArguments, AnythingElseIsAUsageErrorThatNamesTheArgument) {
+  const struct {
+    std::vector<const char*> words;
+    std::string wrong;
+  } refused[] = {
+      {{"--ticks"}, "--ticks needs a value"},
+      {{"--ticks", "0"}, "--ticks needs a whole number of at least 1, not '0'"},
+      {{"--ticks", "-3"}, "--ticks needs a whole number of at least 1, not '-3'"},
+      {{"--ticks", "+3"}, "--ticks needs a whole number of at least 1, not '+3'"},
+      {{"--ticks", "3x"}, "--ticks needs a whole number of at least 1, not '3x'"},
+      {{"--ticks", ""}, "--ticks needs a whole number of at least 1, not ''"},
+      {{"--ticks", "4294967296"}, "--ticks needs a whole number of at least 1, not '4294967296'"},
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--screenshot", ""}, "--screenshot needs a FILE"},
+      {{"a.tavlo", "b.tavlo"}, "one game is played, not also 'b.tavlo'"},
+      {{"--fullscreen", "1"}, "unknown option '--fullscreen'"},
+      {{""}, "the GAME.tavlo to play is an empty name"},
   };
-  for (const auto& words : refused) EXPECT_EQ(parse(words), std::nullopt) << words[0] << " " << words.size();
+  for (const auto& c : refused) {
+    std::vector<const char*> words = c.words;
+    words.insert(words.begin(), "tavlo-player");
+    std::string wrong;
+    EXPECT_EQ(parsePlayerArguments(static_cast<int>(words.size()), words.data(), &wrong), std::nullopt) << c.wrong;
+    EXPECT_EQ(wrong, c.wrong);
+  }
 }
 
 TEST(FramePacing, AnIterationLastsThirtyThreeMilliseconds) {

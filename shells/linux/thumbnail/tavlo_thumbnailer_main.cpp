@@ -2,6 +2,7 @@
 // as a PNG. It touches only its input and output, and reports nothing when an archive
 // has no usable cover: a file browser simply shows no thumbnail.
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,14 @@ constexpr int kExitCannotWrite = 3;
 int main(int argc, char** argv) {
   using namespace tavlo_thumbnail;
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const auto parsed = parseThumbnailerArguments(arguments);
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    std::printf("%s\n", kThumbnailerUsage);
+    return std::fflush(stdout) == 0 ? kExitThumbnail : kExitCannotWrite;
+  }
+  std::string wrong;
+  const auto parsed = parseThumbnailerArguments(arguments, &wrong);
   if (!parsed) {
-    std::fprintf(stderr, "%s\n", kThumbnailerUsage);
+    std::fprintf(stderr, "tavlo-thumbnailer: %s\n%s\n", wrong.c_str(), kThumbnailerUsage);
     return kExitUsage;
   }
   const auto thumbnail = coverThumbnail(parsed->input, parsed->size);

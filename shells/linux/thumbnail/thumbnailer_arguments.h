@@ -18,7 +18,9 @@ struct ThumbnailerArguments {
   std::string output;
 };
 
-// The arguments after the program's name; nothing when they do not fit the usage line.
-std::optional<ThumbnailerArguments> parseThumbnailerArguments(std::span<const std::string_view> arguments);
+// The arguments after the program's name; nothing when they do not fit the usage
+// line, with what is wrong, naming the argument, in `wrong` when given.
+std::optional<ThumbnailerArguments> parseThumbnailerArguments(std::span<const std::string_view> arguments,
+                                                              std::string* wrong = nullptr);
 
 }  // namespace tavlo_thumbnail

@@ -25,7 +25,25 @@ constexpr std::string_view kMissingEntryErrorType = "FileNotFoundError";
 
 std::string text(std::string_view view) { return std::string(view); }
 
+// A package that cannot be opened: its path alone, but for one past the bound, which says so.
+std::string cannotOpen(const std::string& packagePath, tavlo_files::ReadOutcome outcome) {
+  if (outcome != tavlo_files::ReadOutcome::TooLarge) return "Cannot open: " + packagePath;
+  return "Cannot open: " + tavlo_files::readFailureText(packagePath, outcome, tvu::kMaxProjectBytes);
+}
+
 }  // namespace
+
+std::string packagePathOf(const std::string& baseDirectory, std::string_view path) {
+  return path.empty() ? baseDirectory + text(kGamePackageFile) : text(path);
+}
+
+std::string packageRefusal(const std::string& packagePath) {
+  std::uint64_t size = 0;
+  const tavlo_files::ReadOutcome outcome =
+      tavlo_files::readableOutcome(utf8Path(packagePath), tvu::kMaxProjectBytes, &size);
+  if (outcome == tavlo_files::ReadOutcome::Read && size > 0) return {};
+  return cannotOpen(packagePath, outcome);
+}
 
 Player::Player(std::string baseDirectory, TextureUploader& uploader, ScriptCompiler compile,
                PythonRuntimeMaker makePython)
@@ -47,18 +65,12 @@ Player::~Player() {
 }
 
 bool Player::loadGame(std::string_view path) {
-  const std::string packagePath = path.empty() ? baseDirectory_ + text(kGamePackageFile) : text(path);
+  const std::string packagePath = packagePathOf(baseDirectory_, path);
   // Refused past the bound every host keeps, with the one wording of a refused read.
   const tavlo_files::ReadOutcome read =
       tavlo_files::readFileBounded(utf8Path(packagePath), tvu::kMaxProjectBytes, package_);
-  if (read == tavlo_files::ReadOutcome::TooLarge) {
-    const std::string why = tavlo_files::readFailureText(packagePath, read, tvu::kMaxProjectBytes);
-    fail(kPlayerNoPackageStatus, "Cannot open: " + why);
-    std::fprintf(stderr, "%s\n", failure_.reason.c_str());
-    return false;
-  }
   if (read != tavlo_files::ReadOutcome::Read || package_.empty()) {
-    fail(kPlayerNoPackageStatus, "Cannot open: " + packagePath);
+    fail(kPlayerNoPackageStatus, cannotOpen(packagePath, read));
     std::fprintf(stderr, "%s\n", failure_.reason.c_str());
     return false;
   }

@@ -31,6 +31,15 @@ inline constexpr int kPlayerFailureStatus = -1;
 // The status of a player that found no package to open (missing, unreadable or empty).
 inline constexpr int kPlayerNoPackageStatus = 1;
 
+// The package a player opens: `path`, or "game.tavlo" in `baseDirectory` when it is empty.
+std::string packagePathOf(const std::string& baseDirectory, std::string_view path);
+
+// Why the package at the path cannot be opened, found before a byte of it is
+// read, so a program learns it before it starts anything for the game: the
+// sentence loading gives ("Cannot open: PATH", and why for one too large) for a
+// package missing, no regular file, empty or too large; empty when it may open.
+std::string packageRefusal(const std::string& packagePath);
+
 // Why a game cannot go on: the status its program ends with and the sentence that says why.
 struct PlayerFailure {
   int status = 0;  // 0 while the game can go on

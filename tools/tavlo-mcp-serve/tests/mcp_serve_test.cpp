@@ -99,19 +99,27 @@ TEST(McpServe, WithAskFirstAWriteWaitsAndTheEndOfInputAcceptsIt) {
   fs::remove(out);
 }
 
-TEST(McpServe, BadArgumentsShowTheUsageAndAnUnreadableProjectOneLine) {
-  const std::vector<std::vector<std::string>> bad = {
-      {}, {"--stdio"}, {"PROJECT"}, {"--stdio", TAVLO_DEMO_GAME, "--save"},
-      {"--stdio", TAVLO_DEMO_GAME, "--verbose", "x"}, {"--stdio", TAVLO_DEMO_GAME, "--save", "a", "--save", "b"},
-      {"--stdio", TAVLO_DEMO_GAME, "--ask-first", "--ask-first"}, {"--stdio", TAVLO_DEMO_GAME, "--snippets"},
-      {"--stdio", TAVLO_DEMO_GAME, "--help", "a", "--help", "b"},
+TEST(McpServe, BadArgumentsAreNamedBeforeTheUsageAndAnUnreadableProjectIsOneLine) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string first;
+  } bad[] = {
+      {{}, "no --stdio or --live given"},
+      {{"--stdio"}, "--stdio needs a PROJECT"},
+      {{"PROJECT"}, "unknown option 'PROJECT' (--stdio or --live first)"},
+      {{"--stdio", TAVLO_DEMO_GAME, "--save"}, "--save needs a value"},
+      {{"--stdio", TAVLO_DEMO_GAME, "--verbose", "x"}, "unknown option '--verbose'"},
+      {{"--stdio", TAVLO_DEMO_GAME, "--save", "a", "--save", "b"}, "--save is given twice"},
+      {{"--stdio", TAVLO_DEMO_GAME, "--ask-first", "--ask-first"}, "--ask-first is given twice"},
+      {{"--stdio", TAVLO_DEMO_GAME, "--snippets"}, "--snippets needs a value"},
+      {{"--stdio", TAVLO_DEMO_GAME, "--help", "a", "--help", "b"}, "--help is given twice"},
   };
-  for (const auto& arguments : bad) {
-    const Served served = serve(arguments, "");
+  for (const auto& c : bad) {
+    const Served served = serve(c.arguments, "");
     EXPECT_EQ(served.status, 2);
-    EXPECT_EQ(served.err,
-              "usage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo] [--ask-first] [--snippets LIST.json] "
-              "[--help DIR]\n");
+    EXPECT_EQ(served.err, "tavlo-mcp-serve: " + c.first +
+                              "\nusage: tavlo-mcp-serve --stdio PROJECT [--save OUT.tavlo] [--ask-first] "
+                              "[--snippets LIST.json] [--help DIR]\n");
     EXPECT_TRUE(served.lines.empty());
   }
   const std::string missing = scratch("missing.tavlo").string();

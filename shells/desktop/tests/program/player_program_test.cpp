@@ -43,6 +43,7 @@ struct Refusal {
   int status;
   bool onStdout;      // where the line goes: stdout, else stderr
   std::string line;   // "{folder}" stands for the scratch folder
+  bool beforeSdl = false;  // said before SDL, a window or GL are started
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
@@ -67,19 +68,22 @@ TEST_P(PlayerProgramRefusal, EndsWithItsStatusAndLine) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << run.out << run.err;
   // None of them gets as far as running a game.
   EXPECT_FALSE(hasLineStarting(run.out, "Engine::start")) << run.out;
+  if (refusal.beforeSdl) {
+    EXPECT_FALSE(hasLineStarting(run.out, "Initializing SDL")) << run.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PlayerProgramRefusal,
     ::testing::Values(
         Refusal{"TickCountZero", [](PlayerProgramRefusal& t) { t.writeGame({kScriptSettings, kBrokenModule}); },
-                {"--ticks", "0"}, 2, false, kUsageLine},
+                {"--ticks", "0"}, 2, false, kUsageLine, true},
         Refusal{"UnknownOption", [](PlayerProgramRefusal& t) { t.writeGame({kScriptSettings, kBrokenModule}); },
-                {"--window", "small"}, 2, false, kUsageLine},
+                {"--window", "small"}, 2, false, "tavlo-player: unknown option '--window'", true},
         Refusal{"MissingPackage", [](PlayerProgramRefusal&) {}, {"--ticks", "3"}, 1, false,
-                "Cannot open: {folder}game.tavlo"},
+                "Cannot open: {folder}game.tavlo", true},
         Refusal{"EmptyPackage", [](PlayerProgramRefusal& t) { t.writeFile("game.tavlo", {}); }, {"--ticks", "3"}, 1,
-                false, "Cannot open: {folder}game.tavlo"},
+                false, "Cannot open: {folder}game.tavlo", true},
         Refusal{"NotAZipArchive",
                 [](PlayerProgramRefusal& t) { t.writeFile("game.tavlo", tavlo_test::bytesOf("a game, honestly")); },
                 {"--ticks", "3"}, kFatalPackageStatus, true, "Invalid ZIP archive"},

@@ -143,15 +143,26 @@ TEST_F(ThumbnailerProgramTest, LeavesNoFileAndSaysNothingWithoutACover) {
   }
 }
 
-TEST_F(ThumbnailerProgramTest, RefusesWrongArgumentsWithTheUsageLine) {
+TEST_F(ThumbnailerProgramTest, RefusesWrongArgumentsNamingThemBeforeTheUsageLine) {
   const std::string input = quoted(write("p.tavlo", coverArchive(tavlo_test::solidPng(4, 4))));
   const std::string output = quoted(folder_ / "p.png");
-  for (const std::string& arguments : {std::string(), "-s 0 " + input + " " + output, "-s 5000 " + input + " " + output,
-                                       "-s x " + input + " " + output, input + " " + output + " third.png",
-                                       input, "-s " + input + " " + output, "-q " + input + " " + output}) {
-    const ProgramRun run = thumbnailer(arguments);
-    EXPECT_EQ(run.exitCode, 2) << arguments;
-    EXPECT_EQ(run.errors, kUsage) << arguments;
+  const struct {
+    std::string arguments;
+    std::string wrong;
+  } cases[] = {
+      {std::string(), "INPUT and OUTPUT are needed"},
+      {"-s 0 " + input + " " + output, "-s needs a SIZE from 1 to 4096, not '0'"},
+      {"-s 5000 " + input + " " + output, "-s needs a SIZE from 1 to 4096, not '5000'"},
+      {"-s x " + input + " " + output, "-s needs a SIZE from 1 to 4096, not 'x'"},
+      {input + " " + output + " third.png", "one INPUT and one OUTPUT, not also 'third.png'"},
+      {input, "INPUT and OUTPUT are needed"},
+      {input + " " + output + " -s", "-s needs a SIZE"},
+      {"-q " + input + " " + output, "unknown option '-q'"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = thumbnailer(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments;
+    EXPECT_EQ(run.errors, "tavlo-thumbnailer: " + c.wrong + "\n" + kUsage) << c.arguments;
   }
   EXPECT_FALSE(fs::exists(folder_ / "p.png"));
   EXPECT_EQ(thumbnailer("-s 4096 " + input + " " + output).exitCode, 0);
