@@ -13,11 +13,16 @@
 #include "platform/files/write_failure.h"
 
 namespace tavlo_files {
+namespace {
 
-std::string standardOutputFailure(int error) {
+// Why what was written was lost: a stream the program was started without fails
+// its writes as EBADF, since the /dev/null holding its place is not open for writing.
+std::string reasonOf(int error) {
   if (error == EBADF) return "it is closed";
   return writeFailureReason(error);
 }
+
+}  // namespace
 
 void holdStandardStreams() {
   for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
@@ -45,7 +50,7 @@ int finishStandardOutput(const char* program, int status, int failed) {
   int error = errno;
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   if (error == 0 && (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)) error = EBADF;
-  const std::string reason = standardOutputFailure(error);
+  const std::string reason = reasonOf(error);
   std::fprintf(stderr, "%s: cannot write standard output%s%s\n", program, reason.empty() ? "" : ": ",
                reason.c_str());
   return status == 0 ? failed : status;

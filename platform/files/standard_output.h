@@ -3,8 +3,6 @@
 // standard error, never with its results lost and a status of 0.
 #pragma once
 
-#include <string>
-
 namespace tavlo_files {
 
 // Called first in main: a standard stream the program was started without is held
@@ -16,14 +14,10 @@ void holdStandardStreams();
 // streams); false, with errno when the system said why, when any of it was lost.
 bool flushStandardOutput();
 
-// Why what was written to standard output was lost, from the errno its write
-// or flush left: "it is closed" for the stream of a program started without
-// one (its writes fail as EBADF), else the reason writeFailureReason gives.
-std::string standardOutputFailure(int error);
-
 // The status a program ends with: `status`, unless standard output lost what was
 // written to it; then "PROGRAM: cannot write standard output: REASON" goes to
-// standard error and a status of 0 becomes `failed` (a failure keeps its own).
+// standard error (the reason when the system gave one: "the disk is full", "it
+// is closed"…) and a status of 0 becomes `failed` (a failure keeps its own).
 int finishStandardOutput(const char* program, int status, int failed = 1);
 
 }  // namespace tavlo_files

@@ -120,7 +120,9 @@ PlayerOutcome runPlayerProgram(int argc, const char* const* argv, const ScriptCo
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     std::printf("%s\n", kPlayerUsage);
-    return {};
+    const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (written) return {};
+    return programFailure(kPlayerStartupFailureExit, "tavlo-player: cannot write standard output");
   }
   std::string wrong;
   const std::optional<PlayerArguments> arguments = parsePlayerArguments(argc, argv, &wrong);

@@ -133,9 +133,16 @@ def check(root, libs):
     return offences
 
 
+USAGE = 'usage: include_graph.py ROOT [--floors | --check]'
+
+
 def main(argv):
-    if len(argv) < 2:
-        print(__doc__, file=sys.stderr)
+    if len(argv) == 2 and argv[1] == '--help':
+        print(f'{USAGE}\n\n{__doc__}')
+        return 0
+    if len(argv) < 2 or not os.path.isdir(argv[1]):
+        wrong = 'no ROOT given' if len(argv) < 2 else f'{argv[1]} is no folder'
+        print(f'include_graph.py: {wrong}\n{USAGE}', file=sys.stderr)
         return 2
     root = argv[1]
     libs = libraries(root)

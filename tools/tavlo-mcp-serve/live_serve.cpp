@@ -3,7 +3,6 @@
 // archive written back when the run ends.
 #include "tools/tavlo-mcp-serve/live_serve.h"
 
-#include <cerrno>
 #include <charconv>
 #include <initializer_list>
 #include <filesystem>
@@ -17,7 +16,6 @@
 #include <vector>
 
 #include "editor/capi/tvu.h"
-#include "platform/files/standard_output.h"
 #include "platform/files/whole_file.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/stand_in_window.h"
@@ -335,7 +333,7 @@ int runLiveServe(std::span<const std::string> arguments, std::istream& in, std::
   int status = kExitDone;
   // An answer that could not reach the client ends the run: nothing after it would either.
   if (!out) {
-    err << "tavlo-mcp-serve: cannot write standard output: " << tavlo_files::standardOutputFailure(errno) << "\n";
+    err << "tavlo-mcp-serve: cannot write standard output\n";
     status = kExitFailed;
   }
   if (options->save) {

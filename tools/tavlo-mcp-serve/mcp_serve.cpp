@@ -6,7 +6,6 @@
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 #include "tools/tavlo-mcp-serve/live_serve.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +17,6 @@
 #include "editor/capi/tvu.h"
 #include "editor/compose/register_editor.h"
 #include "platform/files/bounded_read.h"
-#include "platform/files/standard_output.h"
 #include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-project/project_tool.h"
@@ -96,9 +94,10 @@ bool plainId(const std::string& id) {
 // each with the archive "Snippets/ID.tavlo" beside the list; a missing or
 // unreadable archive is skipped. False, with the reason, for a list that does not read.
 bool addSnippets(TVUMcp* mcp, const std::string& list, std::string* why) {
-  const std::optional<std::vector<uint8_t>> text = readFile(list);
+  const std::optional<std::vector<uint8_t>> text = tavlo_files::readInputFile(list, *why);
+  if (!text) return false;
   tvu::sound::Json items;
-  if (!text || !tvu::sound::parseJson(reinterpret_cast<const char*>(text->data()), text->size(), items) ||
+  if (!tvu::sound::parseJson(reinterpret_cast<const char*>(text->data()), text->size(), items) ||
       items.type != tvu::JsonType::Array) {
     *why = "cannot read the snippet list " + list + " (a JSON array of {id, title, category, description})";
     return false;
@@ -220,7 +219,7 @@ int runMcpServe(std::span<const std::string> arguments, std::istream& in, std::o
     // The client waits for each answer, so none stays in a buffer; an answer
     // that cannot reach it ends the run, as nothing after it would either.
     if (length > 0 && !out.write(reply, length).put('\n').flush()) {
-      err << kTool << ": cannot write standard output: " << tavlo_files::standardOutputFailure(errno) << "\n";
+      err << kTool << ": cannot write standard output\n";
       return kExitFailed;
     }
   }

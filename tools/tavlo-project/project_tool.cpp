@@ -55,9 +55,11 @@ struct Game : tvu::ScratchGame {
 
 enum class Opened { Done, Unreadable, NotAnArchive };
 
-Opened addArchiveFile(TVUGame* game, const std::filesystem::path& path) {
+Opened addArchiveFile(TVUGame* game, const std::filesystem::path& path, std::string& why) {
   std::vector<uint8_t> bytes;
-  if (tavlo_files::readFileBounded(path, tvu::kMaxProjectBytes, bytes) != tavlo_files::ReadOutcome::Read) {
+  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(path, tvu::kMaxProjectBytes, bytes);
+  if (read != tavlo_files::ReadOutcome::Read) {
+    why = tavlo_files::readFailureText(path, read, tvu::kMaxProjectBytes);
     return Opened::Unreadable;
   }
   // An archive with no readable file is still an archive; only bytes that are
@@ -175,12 +177,13 @@ int writeArchive(const std::string& project, const std::string& target, std::ost
 }
 
 int unpackArchive(const std::string& archive, const std::string& folder, std::ostream& out, std::ostream& err) {
-  std::vector<uint8_t> bytes;
-  if (tavlo_files::readFileBounded(archive, tvu::kMaxProjectBytes, bytes) != tavlo_files::ReadOutcome::Read) {
-    err << "tavlo-project: cannot read " << archive << "\n";
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = tavlo_files::readInputFile(archive, why, tvu::kMaxProjectBytes);
+  if (!bytes) {
+    err << "tavlo-project: " << why << "\n";
     return kExitFailed;
   }
-  const auto unpacked = tavlo_host::HostProjectFolder::unpack(bytes, folder);
+  const auto unpacked = tavlo_host::HostProjectFolder::unpack(*bytes, folder);
   if (unpacked.failure) return refused(*unpacked.failure, err);
   for (const std::string& name : unpacked.left) out << "left " << name << "\n";
   return kExitDone;
@@ -218,8 +221,10 @@ ProjectArchive projectArchive(const std::string& project, std::ostream& err) {
 bool openProject(TVUGame* game, const std::string& project, std::ostream& err, const char* tool) {
   const std::filesystem::path path(project);
   std::error_code error;
-  const Opened opened = std::filesystem::is_directory(path, error) ? addFolder(game, path) : addArchiveFile(game, path);
-  if (opened == Opened::Unreadable) err << tool << ": cannot read " << project << "\n";
+  std::string why;
+  const Opened opened =
+      std::filesystem::is_directory(path, error) ? addFolder(game, path) : addArchiveFile(game, path, why);
+  if (opened == Opened::Unreadable) err << tool << ": cannot read " << (why.empty() ? project : why) << "\n";
   if (opened == Opened::NotAnArchive) err << tool << ": " << project << " is not a project archive\n";
   return opened == Opened::Done;
 }

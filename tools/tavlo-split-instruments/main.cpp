@@ -11,6 +11,7 @@
 
 #include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/standard_output.h"
 #include "platform/files/write_failure.h"
 #include "platform/soundfont/preset_alone.h"
 
@@ -27,7 +28,7 @@ constexpr const char* kUsage = "usage: tavlo-split-instruments FONT.sf2 OUT_DIR\
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     std::fputs(kUsage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return tavlo_files::finishStandardOutput("tavlo-split-instruments", 0);
   }
   if (argc != 3) {
     const std::string wrong =

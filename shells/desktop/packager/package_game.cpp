@@ -20,6 +20,7 @@
 #include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/standard_output.h"
 #include "platform/files/write_failure.h"
 #include "platform/zip/zip_writer.h"
 #include "shells/player/core/bank_sounds.h"
@@ -36,7 +37,7 @@ constexpr const char* kUsage = "usage: tavlo-package OUT DIR [DIR...]\n";
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     std::fputs(kUsage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : kFailureExit;
+    return tavlo_files::finishStandardOutput("tavlo-package", 0, kFailureExit);
   }
   if (argc < 3) {
     std::fprintf(stderr, "tavlo-package: %s\n%s", argc < 2 ? "OUT and a DIR are needed" : "a DIR is needed", kUsage);

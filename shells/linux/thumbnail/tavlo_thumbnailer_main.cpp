@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/standard_output.h"
 #include "shells/linux/thumbnail/cover_thumbnail.h"
 #include "shells/linux/thumbnail/thumbnail_png.h"
 #include "shells/linux/thumbnail/thumbnailer_arguments.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (arguments.size() == 1 && arguments[0] == "--help") {
     std::printf("%s\n", kThumbnailerUsage);
-    return std::fflush(stdout) == 0 ? kExitThumbnail : kExitCannotWrite;
+    return tavlo_files::finishStandardOutput("tavlo-thumbnailer", kExitThumbnail, kExitCannotWrite);
   }
   std::string wrong;
   const auto parsed = parseThumbnailerArguments(arguments, &wrong);

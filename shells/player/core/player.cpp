@@ -25,9 +25,13 @@ constexpr std::string_view kMissingEntryErrorType = "FileNotFoundError";
 
 std::string text(std::string_view view) { return std::string(view); }
 
-// A package that cannot be opened: its path alone, but for one past the bound, which says so.
+// A package that cannot be opened: its path alone when it is missing, unreadable or
+// empty; one too large, a folder or no regular file says so.
 std::string cannotOpen(const std::string& packagePath, tavlo_files::ReadOutcome outcome) {
-  if (outcome != tavlo_files::ReadOutcome::TooLarge) return "Cannot open: " + packagePath;
+  using tavlo_files::ReadOutcome;
+  if (outcome != ReadOutcome::TooLarge && outcome != ReadOutcome::Folder && outcome != ReadOutcome::NotAFile) {
+    return "Cannot open: " + packagePath;
+  }
   return "Cannot open: " + tavlo_files::readFailureText(packagePath, outcome, tvu::kMaxProjectBytes);
 }
 

@@ -125,7 +125,7 @@ TEST(McpServe, BadArgumentsAreNamedBeforeTheUsageAndAnUnreadableProjectIsOneLine
   const std::string missing = scratch("missing.tavlo").string();
   const Served served = serve({"--stdio", missing}, R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
   EXPECT_EQ(served.status, 1);
-  EXPECT_EQ(served.err, "tavlo-mcp-serve: cannot read " + missing + "\n");
+  EXPECT_EQ(served.err, "tavlo-mcp-serve: cannot read " + missing + ": no such file\n");
   EXPECT_TRUE(served.lines.empty());
 }
 
@@ -154,8 +154,7 @@ TEST(McpServe, AnUnreadableSnippetListOrAnEmptyHelpFolderFailsTheRun) {
   const std::string missing = scratch("snippets.json").string();
   const Served list = serve({"--stdio", TAVLO_DEMO_GAME, "--snippets", missing}, "");
   EXPECT_EQ(list.status, 1);
-  EXPECT_EQ(list.err, "tavlo-mcp-serve: cannot read the snippet list " + missing +
-                          " (a JSON array of {id, title, category, description})\n");
+  EXPECT_EQ(list.err, "tavlo-mcp-serve: cannot read " + missing + ": no such file\n");
   const fs::path empty = scratch("no-help");
   fs::create_directories(empty);
   const Served help = serve({"--stdio", TAVLO_DEMO_GAME, "--help", empty.string()}, "");

@@ -121,7 +121,8 @@ TEST_F(ProjectTool, UnpackNamesWhatTheFolderLeavesOut) {
   } cases[] = {
       {{"unpack", text, path("Notes")}, 1, "tavlo-project: not a Tavlo project\n"},
       {{"unpack", path("game.tavlo"), path("Game")}, 1, "tavlo-project: \u201CGame\u201D is there already\n"},
-      {{"unpack", path("missing.tavlo"), path("M")}, 3, "tavlo-project: cannot read " + path("missing.tavlo") + "\n"},
+      {{"unpack", path("missing.tavlo"), path("M")}, 3,
+       "tavlo-project: cannot read " + path("missing.tavlo") + ": no such file\n"},
       {{"archive", path("Game/art"), path("x.tavlo")}, 1, "tavlo-project: not a Tavlo project\n"},
   };
   fs::create_directories(path("Game/art"));
@@ -425,7 +426,7 @@ TEST_F(ProjectTool, FailuresSayWhatAndExitThree) {
     std::string err;
   } cases[] = {
       {{"files", text}, 3, "tavlo-project: " + text + " is not a project archive\n"},
-      {{"files", path("missing.tavlo")}, 3, "tavlo-project: cannot read " + path("missing.tavlo") + "\n"},
+      {{"files", path("missing.tavlo")}, 3, "tavlo-project: cannot read " + path("missing.tavlo") + ": no such file\n"},
       {{"archive", text, path("out.tavlo")}, 3, "tavlo-project: " + text + " is not a project archive\n"},
   };
   for (const Case& c : cases) {
