@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import warnings
+import zipfile
+import zlib
 
 BIN = ""
 SOURCE = ""
@@ -45,6 +48,15 @@ def smf():
     """A Standard MIDI File of one note."""
     track = bytes([0, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0, 0xFF, 0x2F, 0])
     return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(track)) + track
+
+
+def png():
+    """A PNG picture of one opaque pixel."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\0\xff\x80\0\xff")) + \
+        chunk(b"IEND", b"")
 
 
 class ToolFaults(unittest.TestCase):
@@ -110,6 +122,37 @@ class ToolFaults(unittest.TestCase):
                 self.assertIsNotNone(ran, "the run was held up")
                 self.assertEqual(ran[:1], (3,), ran[2])
                 self.assertEqual(ran[2], "tavlo-project: cannot read %s: is not a regular file\n" % given)
+
+    def test_an_archive_holding_a_name_twice_is_refused_by_every_reader(self):
+        twice = os.path.join(self.scratch, "twice.tavlo")
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")  # zipfile's own word on the repeated name
+            with zipfile.ZipFile(twice, "w") as archive:
+                archive.writestr("settings.tavloproj", '{"experimental": {"runtime": "tavlo-script"}}')
+                archive.writestr("main.py", 'def update():\n    print("first")\n')
+                archive.writestr("cover.png", png())
+                archive.writestr("main.py", 'def update():\n    print("last")\n')
+        said = "%s: it holds two files named \u201cmain.py\u201d\n" % twice
+        # (tool, arguments, status, the line said)
+        cases = [
+            ("tavlo-run", [twice, "--ticks", "1"], 3, "tavlo-run: " + said),
+            ("tavlo-project", ["files", twice], 3, "tavlo-project: " + said),
+            ("tavlo-project", ["run", twice, "--ticks", "1"], 3, "tavlo-project: " + said),
+            ("tavlo-project", ["unpack", twice, os.path.join(self.scratch, "twice")], 3, "tavlo-project: " + said),
+            ("tavlo-project", ["export", "web", twice, os.path.join(self.scratch, "twice.zip")], 3,
+             "tavlo-project: " + said),
+            ("tavlo-mcp-serve", ["--stdio", twice], 1, "tavlo-mcp-serve: " + said),
+            ("tavlo-player", [twice, "--ticks", "1"], 255, said),
+            ("tavlo-thumbnailer", [twice, os.path.join(self.scratch, "twice.png")], 1, ""),
+        ]
+        for tool, arguments, status, line in cases:
+            with self.subTest(tool=tool, arguments=" ".join(arguments)):
+                ran = run(tool, arguments)
+                self.assertIsNotNone(ran, "the run was held up")
+                self.assertEqual(ran[0], status, ran[2])
+                self.assertIn(line, ran[2])
+        self.assertFalse(os.path.exists(os.path.join(self.scratch, "twice")))
+        self.assertFalse(os.path.exists(os.path.join(self.scratch, "twice.png")))
 
     def test_results_that_cannot_reach_standard_output_end_the_tool_saying_so(self):
         # (tool, arguments, the status of a failed write, input); each prints results when all is well.

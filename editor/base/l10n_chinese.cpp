@@ -1615,6 +1615,7 @@ constexpr L10nSource kSource[] = {
     {"The Terms have changed", "条款已变更", nullptr},
     {"The code cuts {file} in cells: at another size, its frames and looks move.", "代码按单元格切分 {file}：换成其他尺寸后，它的帧和外观都会错位。", nullptr},
     {"The file couldn't be opened because it isn't in the correct format.", "无法打开该文件，因为它的格式不正确。", nullptr},
+    {"It holds two files named “{name}”.", "其中有两个名为“{name}”的文件。", nullptr},
     {"The file couldn't be saved.", "无法保存该文件。", nullptr},
     {"The frame at ({x}, {y}), {width} × {height}", "位于 ({x}, {y}) 的帧，{width} × {height}", nullptr},
     {"The game as a web page, in a ZIP: put its files on any website and it plays in the browser.", "将游戏做成网页并打包为 ZIP：把其中的文件放到任意网站上，即可在浏览器中游玩。", nullptr},

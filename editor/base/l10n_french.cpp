@@ -1615,6 +1615,7 @@ constexpr L10nSource kSource[] = {
     {"The Terms have changed", "Les conditions ont changé", nullptr},
     {"The code cuts {file} in cells: at another size, its frames and looks move.", "Le code découpe {file} en cases : à une autre taille, ses images et ses apparences se décalent.", nullptr},
     {"The file couldn't be opened because it isn't in the correct format.", "Impossible d’ouvrir le fichier, car son format n’est pas correct.", nullptr},
+    {"It holds two files named “{name}”.", "Il contient deux fichiers nommés « {name} ».", nullptr},
     {"The file couldn't be saved.", "Impossible d’enregistrer le fichier.", nullptr},
     {"The frame at ({x}, {y}), {width} × {height}", "L’image en ({x}, {y}), {width} × {height}", nullptr},
     {"The game as a web page, in a ZIP: put its files on any website and it plays in the browser.", "Le jeu en page web, dans un ZIP : placez ses fichiers sur n’importe quel site et il se joue dans le navigateur.", nullptr},

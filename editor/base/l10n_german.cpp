@@ -1615,6 +1615,7 @@ constexpr L10nSource kSource[] = {
     {"The Terms have changed", "Die Nutzungsbedingungen haben sich geändert", nullptr},
     {"The code cuts {file} in cells: at another size, its frames and looks move.", "Der Code schneidet {file} in Zellen: Bei einer anderen Größe verrutschen seine Frames und Ansichten.", nullptr},
     {"The file couldn't be opened because it isn't in the correct format.", "Die Datei konnte nicht geöffnet werden, weil sie nicht das richtige Format hat.", nullptr},
+    {"It holds two files named “{name}”.", "Sie enthält zwei Dateien namens „{name}“.", nullptr},
     {"The file couldn't be saved.", "Die Datei konnte nicht gespeichert werden.", nullptr},
     {"The frame at ({x}, {y}), {width} × {height}", "Der Frame bei ({x}, {y}), {width} × {height}", nullptr},
     {"The game as a web page, in a ZIP: put its files on any website and it plays in the browser.", "Das Spiel als Webseite in einer ZIP-Datei: Lege seine Dateien auf eine beliebige Website, und es läuft im Browser.", nullptr},

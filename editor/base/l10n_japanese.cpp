@@ -1615,6 +1615,7 @@ constexpr L10nSource kSource[] = {
     {"The Terms have changed", "利用規約が変更されました", nullptr},
     {"The code cuts {file} in cells: at another size, its frames and looks move.", "コードは {file} をセル単位で切り分けています。サイズが変わると、フレームや見た目がずれます。", nullptr},
     {"The file couldn't be opened because it isn't in the correct format.", "ファイルの形式が正しくないため、開けませんでした。", nullptr},
+    {"It holds two files named “{name}”.", "「{name}」という名前のファイルが2つ含まれています。", nullptr},
     {"The file couldn't be saved.", "ファイルを保存できませんでした。", nullptr},
     {"The frame at ({x}, {y}), {width} × {height}", "({x}, {y}) のフレーム、{width} × {height}", nullptr},
     {"The game as a web page, in a ZIP: put its files on any website and it plays in the browser.", "ゲームを Web ページとして ZIP にまとめます。ファイルをどの Web サイトに置いても、ブラウザで遊べます。", nullptr},

@@ -1615,6 +1615,7 @@ constexpr L10nSource kSource[] = {
     {"The Terms have changed", "이용약관이 변경되었습니다", nullptr},
     {"The code cuts {file} in cells: at another size, its frames and looks move.", "코드가 {file}을(를) 셀 단위로 자릅니다. 크기가 달라지면 프레임과 모습이 어긋납니다.", nullptr},
     {"The file couldn't be opened because it isn't in the correct format.", "파일 형식이 올바르지 않아 열 수 없습니다.", nullptr},
+    {"It holds two files named “{name}”.", "‘{name}’(이)라는 이름의 파일이 두 개 들어 있습니다.", nullptr},
     {"The file couldn't be saved.", "파일을 저장할 수 없습니다.", nullptr},
     {"The frame at ({x}, {y}), {width} × {height}", "({x}, {y})의 프레임, {width} × {height}", nullptr},
     {"The game as a web page, in a ZIP: put its files on any website and it plays in the browser.", "게임을 웹 페이지로 만들어 ZIP에 담습니다. 파일을 아무 웹사이트에나 올리면 브라우저에서 플레이할 수 있습니다.", nullptr},

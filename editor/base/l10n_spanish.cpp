@@ -1615,6 +1615,7 @@ constexpr L10nSource kSource[] = {
     {"The Terms have changed", "Las condiciones han cambiado", nullptr},
     {"The code cuts {file} in cells: at another size, its frames and looks move.", "El código corta {file} en celdas: con otro tamaño, sus fotogramas y aspectos se desplazan.", nullptr},
     {"The file couldn't be opened because it isn't in the correct format.", "No se pudo abrir el archivo porque no tiene el formato correcto.", nullptr},
+    {"It holds two files named “{name}”.", "Contiene dos archivos llamados «{name}».", nullptr},
     {"The file couldn't be saved.", "No se pudo guardar el archivo.", nullptr},
     {"The frame at ({x}, {y}), {width} × {height}", "El fotograma en ({x}, {y}), {width} × {height}", nullptr},
     {"The game as a web page, in a ZIP: put its files on any website and it plays in the browser.", "El juego como página web, en un ZIP: pon sus archivos en cualquier sitio web y se juega en el navegador.", nullptr},

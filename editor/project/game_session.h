@@ -132,6 +132,7 @@ class Session final : public EngineDelegate {
   uint32_t flags() const;
 
   // The entries of a ZIP into the file map, names prefixed; the number added.
+  // A project archive (no prefix) holding a name twice adds nothing.
   uint32_t addArchive(const char* prefix, const uint8_t* bytes, uint64_t length);
   // The project archive of all files; empty when it cannot be written.
   const std::vector<uint8_t>& archive();

@@ -36,6 +36,9 @@ uint32_t Session::addArchive(const char* prefix, const uint8_t* bytes, uint64_t 
   const std::optional<tavlo_zip::ZipArchive> zip = tavlo_zip::ZipArchive::open(std::span<const uint8_t>(bytes, length));
   if (!zip) return 0;
   const std::string_view head = prefix != nullptr ? std::string_view(prefix) : std::string_view();
+  // A project archive holding a name twice is two projects: the player's lookup
+  // takes the first entry, this file map would keep the last. It is refused whole.
+  if (head.empty() && zip->repeatedName()) return 0;
   uint32_t added = 0;
   uint64_t addedBytes = 0;
   for (const tavlo_zip::ZipEntry& entry : zip->entries()) {

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/zip/zip_names.h"
 #include "platform/zip/zip_records.h"
@@ -157,6 +158,18 @@ std::optional<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes) 
     at += recordSize;
   }
   return archive;
+}
+
+std::optional<std::string> ZipArchive::repeatedName() const {
+  std::unordered_set<std::string_view> seen;
+  for (const ZipEntry& entry : entries_) {
+    if (!entry.isDirectory() && !seen.insert(entry.name).second) return entry.name;
+  }
+  return std::nullopt;
+}
+
+std::string repeatedNameText(std::string_view name) {
+  return "it holds two files named \u201C" + std::string(name) + "\u201D";
 }
 
 const ZipEntry* ZipArchive::find(std::string_view name) const {

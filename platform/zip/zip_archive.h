@@ -59,6 +59,12 @@ class ZipArchive {
   // read() it first.
   std::optional<std::span<const std::uint8_t>> packedData(const ZipEntry& entry) const;
 
+  // The first name (in UTF-8, as entries() holds it) that two entries that are no
+  // folders share; none when each name is its own. Readers would take different
+  // ones of such entries (a lookup the first, a file map the last), so a project
+  // archive or a game package that has one is refused, naming it.
+  std::optional<std::string> repeatedName() const;
+
   // find() then read(): empty when the entry is missing or unreadable.
   std::optional<std::vector<std::uint8_t>> read(std::string_view name) const;
 
@@ -66,6 +72,10 @@ class ZipArchive {
   std::span<const std::uint8_t> bytes_;
   std::vector<ZipEntry> entries_;
 };
+
+// The one wording of the refusal of an archive that holds a name twice, after
+// its path and ": ": "it holds two files named “NAME”".
+std::string repeatedNameText(std::string_view name);
 
 // Whether an entry name stays inside the folder the archive is read into.
 bool isSafeEntryName(std::string_view name);

@@ -53,7 +53,7 @@ struct Game : tvu::ScratchGame {
   Game() { tvu_game_set_resources(handle, &tavlo_host::HostGame::readResource, nullptr); }
 };
 
-enum class Opened { Done, Unreadable, NotAnArchive };
+enum class Opened { Done, Unreadable, NotAnArchive, Refused };
 
 Opened addArchiveFile(TVUGame* game, const std::filesystem::path& path, std::string& why) {
   std::vector<uint8_t> bytes;
@@ -63,8 +63,13 @@ Opened addArchiveFile(TVUGame* game, const std::filesystem::path& path, std::str
     return Opened::Unreadable;
   }
   // An archive with no readable file is still an archive; only bytes that are
-  // none at all are refused.
-  if (!tavlo_zip::ZipArchive::open(bytes)) return Opened::NotAnArchive;
+  // none at all are refused, and an archive that holds a name twice.
+  const std::optional<tavlo_zip::ZipArchive> zip = tavlo_zip::ZipArchive::open(bytes);
+  if (!zip) return Opened::NotAnArchive;
+  if (const std::optional<std::string> twice = zip->repeatedName()) {
+    why = path.string() + ": " + tavlo_zip::repeatedNameText(*twice);
+    return Opened::Refused;
+  }
   tvu_game_add_archive(game, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size()));
   return Opened::Done;
 }
@@ -183,6 +188,10 @@ int unpackArchive(const std::string& archive, const std::string& folder, std::os
     err << "tavlo-project: " << why << "\n";
     return kExitFailed;
   }
+  if (const auto zip = tavlo_zip::ZipArchive::open(*bytes); zip && zip->repeatedName()) {
+    err << "tavlo-project: " << archive << ": " << tavlo_zip::repeatedNameText(*zip->repeatedName()) << "\n";
+    return kExitFailed;
+  }
   const auto unpacked = tavlo_host::HostProjectFolder::unpack(*bytes, folder);
   if (unpacked.failure) return refused(*unpacked.failure, err);
   for (const std::string& name : unpacked.left) out << "left " << name << "\n";
@@ -226,6 +235,7 @@ bool openProject(TVUGame* game, const std::string& project, std::ostream& err, c
       std::filesystem::is_directory(path, error) ? addFolder(game, path) : addArchiveFile(game, path, why);
   if (opened == Opened::Unreadable) err << tool << ": cannot read " << (why.empty() ? project : why) << "\n";
   if (opened == Opened::NotAnArchive) err << tool << ": " << project << " is not a project archive\n";
+  if (opened == Opened::Refused) err << tool << ": " << why << "\n";
   return opened == Opened::Done;
 }
 

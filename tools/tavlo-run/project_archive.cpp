@@ -20,6 +20,11 @@ ProjectLoad loadProjectArchive(const std::filesystem::path& file) {
     load.error = file.string() + ": " + std::string(tavlo_zip::kInvalidZipArchive);
     return load;
   }
+  // Refused as the player refuses it: which of two entries of one name is the game's is no reader's to pick.
+  if (const std::optional<std::string> twice = archive->repeatedName()) {
+    load.error = file.string() + ": " + tavlo_zip::repeatedNameText(*twice);
+    return load;
+  }
   std::uint64_t totalBytes = 0;
   for (const tavlo_zip::ZipEntry& entry : archive->entries()) {
     if (entry.isDirectory()) continue;
@@ -37,7 +42,6 @@ ProjectLoad loadProjectArchive(const std::filesystem::path& file) {
       load.files.clear();
       return load;
     }
-    // The first of two entries with one name wins, as the player's lookup finds it.
     load.files.emplace(entry.name, std::move(*data));
   }
   load.ok = true;

@@ -71,6 +71,20 @@ TEST(ProjectArchive, ReadingSkipsResourceForksAndUnsafeOrOversizedEntries) {
   EXPECT_EQ(session.filesGeneration, generation);
 }
 
+// The player's reader takes the first of two entries of one name, this file map
+// would keep the last: a project archive that holds a name twice adds nothing.
+TEST(ProjectArchive, AProjectArchiveHoldingANameTwiceAddsNothing) {
+  tavlo_test::ZipWriter writer;
+  writer.add("main.py", "print(1)");
+  writer.add("cover.png", "picture");
+  writer.add("main.py", "print(2)");
+  Session session;
+  const uint32_t generation = session.filesGeneration;
+  EXPECT_EQ(addZip(session, writer.finish()), 0u);
+  EXPECT_TRUE(session.fileNames().empty());
+  EXPECT_EQ(session.filesGeneration, generation);
+}
+
 TEST(ProjectArchive, WritingKeepsTheFilesTheArchiveRulesName) {
   Session session;
   addZip(session, zipOf({{"levels/one.tilemap", "{}"}}));

@@ -6,7 +6,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace tavlo_thumbnail {
 namespace {
@@ -82,8 +83,11 @@ std::optional<std::vector<std::uint8_t>> ArchiveEntry::read(std::string_view nam
   const auto directory = readRange(source, directoryOffset, directorySize);
   if (!directory || entryCount == 0) return std::nullopt;
 
+  // Every name is looked at: an archive that holds one twice is refused, as the
+  // players and the editor refuse it, which of the two is its own being no reader's to pick.
   std::size_t at = 0;
   const std::uint8_t* found = nullptr;
+  std::unordered_set<std::string_view> names;
   for (unsigned i = 0; i < entryCount; ++i) {
     if (directory->size() - at < kDirectoryEntryBytes) return std::nullopt;
     const std::uint8_t* entry = directory->data() + at;
@@ -92,11 +96,9 @@ std::optional<std::vector<std::uint8_t>> ArchiveEntry::read(std::string_view nam
     const std::size_t extraLength = u16At(entry + 30);
     const std::size_t commentLength = u16At(entry + 32);
     if (directory->size() - at - kDirectoryEntryBytes < nameLength) return std::nullopt;
-    if (nameLength == name.size() &&
-        (nameLength == 0 || std::memcmp(entry + kDirectoryEntryBytes, name.data(), nameLength) == 0)) {
-      found = entry;
-      break;
-    }
+    const std::string_view entryName(reinterpret_cast<const char*>(entry + kDirectoryEntryBytes), nameLength);
+    if (!entryName.ends_with('/') && !names.insert(entryName).second) return std::nullopt;
+    if (found == nullptr && entryName == name) found = entry;
     at += kDirectoryEntryBytes + nameLength + extraLength + commentLength;
     if (at > directory->size()) return std::nullopt;
   }

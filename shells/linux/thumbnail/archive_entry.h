@@ -22,8 +22,8 @@ inline constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 struct ArchiveEntry {
   // The bytes of the entry named exactly `name` (case-sensitive, whole path), or
-  // nothing when the archive is unreadable, lacks it, announces more than
-  // `maxBytes` for it or the entry cannot be decoded.
+  // nothing when the archive is unreadable, lacks it, holds any name twice,
+  // announces more than `maxBytes` for it or the entry cannot be decoded.
   static std::optional<std::vector<std::uint8_t>> read(std::string_view name, const ByteSource& source,
                                                        std::uint64_t maxBytes);
 };

@@ -85,6 +85,14 @@ bool Player::loadGame(std::string_view path) {
     std::fprintf(stderr, "%s\n", failure_.reason.c_str());
     return false;
   }
+  // Two entries of one name would be two games: this reader's lookup takes the
+  // first, the editor's file map the last. The package is refused instead.
+  if (const std::optional<std::string> twice = archive_->repeatedName()) {
+    fail(kPlayerFailureStatus, packagePath + ": " + tavlo_zip::repeatedNameText(*twice));
+    std::fprintf(stderr, "%s\n", failure_.reason.c_str());
+    archive_.reset();
+    return false;
+  }
   for (const tavlo_zip::ZipEntry& entry : archive_->entries()) {
     if (!entry.isDirectory()) files_.push_back(entry);
   }

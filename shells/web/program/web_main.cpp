@@ -171,13 +171,15 @@ bool makeContext(bool keepPicture) {
   return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-// A package that is not a ZIP archive would end the player; the page says so instead.
+// A package that is not a ZIP archive, or holds a name twice, would end the
+// player; the page says so instead.
 bool packageReadable(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (tavlo_files::readFileBounded(path, tvu::kMaxProjectBytes, bytes) != tavlo_files::ReadOutcome::Read) {
     return false;
   }
-  return tavlo_zip::ZipArchive::open(bytes).has_value();
+  const std::optional<tavlo_zip::ZipArchive> archive = tavlo_zip::ZipArchive::open(bytes);
+  return archive.has_value() && !archive->repeatedName();
 }
 
 }  // namespace

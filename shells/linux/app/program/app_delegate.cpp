@@ -12,6 +12,7 @@
 #include "formats/project_limits.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
+#include "platform/zip/zip_archive.h"
 #include "shells/linux/app/window/appearance.h"
 #include "shells/linux/host/archive_stamp.h"
 #include "shells/linux/host/core_bytes.h"
@@ -134,12 +135,21 @@ void AppDelegate::openProject(const std::string& path) {
     tavlo_files::removeStaleTemporary(place.c_str());
   }
   if (session == nullptr) {
-    std::fprintf(stderr, "tavlo: %s\n",
-                 read == tavlo_files::ReadOutcome::Read
-                     ? (place + ": not a project archive").c_str()
-                     : tavlo_files::readFailureText(place, read, tvu::kMaxArchiveFileBytes).c_str());
-    // A file that could not be read is not called damaged: the person is told why.
-    alert(read == tavlo_files::ReadOutcome::Read ? unreadableProjectAlert() : readFailureAlert(readFailure(place, read), false));
+    // A file that could not be read is not called damaged: the person is told why;
+    // an archive that holds a name twice says which, for it is whole but no reader may pick.
+    const std::optional<tavlo_zip::ZipArchive> zip =
+        read == tavlo_files::ReadOutcome::Read ? tavlo_zip::ZipArchive::open(bytes) : std::nullopt;
+    const std::optional<std::string> twice = zip ? zip->repeatedName() : std::nullopt;
+    if (twice) {
+      std::fprintf(stderr, "tavlo: %s: %s\n", place.c_str(), tavlo_zip::repeatedNameText(*twice).c_str());
+      alert(repeatedNameAlert(*twice));
+    } else if (read == tavlo_files::ReadOutcome::Read) {
+      std::fprintf(stderr, "tavlo: %s: not a project archive\n", place.c_str());
+      alert(unreadableProjectAlert());
+    } else {
+      std::fprintf(stderr, "tavlo: %s\n", tavlo_files::readFailureText(place, read, tvu::kMaxArchiveFileBytes).c_str());
+      alert(readFailureAlert(readFailure(place, read), false));
+    }
     return;
   }
   if (addWindow(std::move(session)) != nullptr) places_.sharedRecents().record(place);

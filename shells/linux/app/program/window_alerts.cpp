@@ -115,6 +115,11 @@ AlertText unreadableProjectAlert() {
   return {tvu_words("The file couldn't be opened because it isn't in the correct format."), "", {tvu_words("OK")}};
 }
 
+AlertText repeatedNameAlert(const std::string& name) {
+  return {tvu_words("The file couldn't be opened because it isn't in the correct format."),
+          withName("It holds two files named “{name}”.", name), {tvu_words("OK")}};
+}
+
 AlertText readFailureAlert(int reason, bool folder) {
   switch (reason) {
     case EACCES:

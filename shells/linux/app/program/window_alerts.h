@@ -43,6 +43,8 @@ AlertText notAProjectAlert();
 AlertText saveErrorAlert(const std::string& reason);
 // A file that was read whole and is no project archive.
 AlertText unreadableProjectAlert();
+// A project archive that holds two files named `name`, which no reader may pick between.
+AlertText repeatedNameAlert(const std::string& name);
 // A project (a file, or a folder when `folder`) that could not be read:
 // `reason` is the errno of the failed read, ENOENT when it is gone, EFBIG when
 // it is too large to open.

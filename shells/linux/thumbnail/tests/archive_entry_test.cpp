@@ -155,8 +155,12 @@ TEST(ArchiveEntryTest, SmallAndOddArchivesReadAsTheyShould) {
        coverArchive(tavlo_test::bytesOf("pixels"), ZipMethod::stored, "cover.png",
                     std::string("PK\x05\x06") + std::string(18, '\xFF')),
        std::nullopt},
+      // As the players and the editor refuse it: which of the two is the cover is no reader's to pick.
       {"two entries of the name", tavlo_test::ZipWriter().add("cover.png", "first").add("cover.png", "second").finish(),
-       std::string("first")},
+       std::nullopt},
+      {"another name twice",
+       tavlo_test::ZipWriter().add("main.py", "a").add("cover.png", "pixels").add("main.py", "b").finish(),
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -197,6 +197,16 @@ TEST_F(PlayerTest, APackageTheGameCannotUseIsItsFailure) {
        },
        kPlayerFailureStatus, "File not found in ZIP: main.py",
        "Runtime: tavlo-script\nFile not found in ZIP: main.py\n", ""},
+      // The editor's file map would keep the other one: no reader picks.
+      {"a name twice",
+       [&] {
+         writePackage(ZipWriter()
+                          .add("settings.tavloproj", kTavloScriptSettings)
+                          .add("main.py", "print(1)\n")
+                          .add("main.py", "print(2)\n"));
+       },
+       kPlayerFailureStatus, base + "game.tavlo: it holds two files named \u201Cmain.py\u201D", "",
+       base + "game.tavlo: it holds two files named \u201Cmain.py\u201D\n"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(folder / "game.tavlo");

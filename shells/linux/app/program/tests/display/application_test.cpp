@@ -2,6 +2,7 @@
 // failed write says and when, autosave, the outside-change question, and
 // closing and quitting with projects that cannot be written.
 #include "shells/linux/app/program/tests/display/application_fixture.h"
+#include "test-support/zip_writer.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -31,11 +32,21 @@ TEST_F(Application, OneWindowAFileAndClearAlertsForWhatCannotOpen) {
   app.openProject(path("Plain"));
   put(path("Broken.tavlo"), "not a zip");
   app.openProject(path("Broken.tavlo"));
+  // Whole, but holding a name twice: no reader may pick which is the game's.
+  const std::vector<uint8_t> twice = tavlo_test::ZipWriter()
+                                         .add("settings.tavloproj", "{}")
+                                         .add("main.py", "print(1)\n")
+                                         .add("main.py", "print(2)\n")
+                                         .finish();
+  put(path("Twice.tavlo"), std::string(twice.begin(), twice.end()));
+  app.openProject(path("Twice.tavlo"));
   EXPECT_EQ(app.projects().size(), 1u);
   const std::vector<std::string> expected = {
       "tavlo scripted: alert \"This folder isn't a Tavlo project\" \"A project folder has a settings.tavloproj in "
       "it. File › Convert to Folder makes one from an open .tavlo project.\" [OK] -> 1",
-      "tavlo scripted: alert \"The file couldn't be opened because it isn't in the correct format.\" \"\" [OK] -> 1"};
+      "tavlo scripted: alert \"The file couldn't be opened because it isn't in the correct format.\" \"\" [OK] -> 1",
+      "tavlo scripted: alert \"The file couldn't be opened because it isn't in the correct format.\" \"It holds two "
+      "files named “main.py”.\" [OK] -> 1"};
   EXPECT_EQ(alerts(), expected);
   EXPECT_TRUE(shellPlaces_->sharedRecents().contains(path("Game.tavlo")));
   EXPECT_FALSE(shellPlaces_->sharedRecents().contains(path("Broken.tavlo")));
