@@ -9,18 +9,12 @@
 #include "engine/sound_mix.h"
 #include "engine/sound_resample.h"
 
-namespace {
-
-constexpr const char* kSoundExtension = ".wav";
-
-}  // namespace
-
 const WavData* Engine::getSound(std::uint64_t nameId) {
   const auto cached = sounds_.find(nameId);
   if (cached != sounds_.end()) return &cached->second;
   WavData& sound = sounds_[nameId];
   if (!delegate) return &sound;
-  const std::string fileName = resolvePythonString(nameId) + std::string(kSoundExtension);
+  const std::string fileName = resolvePythonString(nameId) + std::string(kSoundFileExtension);
   tvWithAsset(*delegate, fileName, [&](std::string_view bytes) {
     if (sound.load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), fileName)) convertTo44100(sound);
   });

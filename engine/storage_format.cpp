@@ -204,16 +204,23 @@ std::string write_storage_json(const TvStorageMap& storage) {
   return out;
 }
 
-void parse_storage_json(std::string_view text, TvStorageMap& storage) {
+bool parse_storage_json(std::string_view text, TvStorageMap& storage) {
   StorageCursor cursor(text);
   cursor.skipWhiteSpace();
-  if (cursor.atEnd() || cursor.peek() != '{') return;
+  if (cursor.atEnd()) return true;
+  if (cursor.peek() != '{') return false;
   cursor.skipOne('{');
   bool stop = false;
+  bool whole = false;  // the closing brace was reached
+  bool dropped = false;
   while (!stop && !cursor.atEnd()) {
     cursor.skipWhiteSpace();
     if (cursor.atEnd()) break;
-    if (cursor.peek() == '}') break;
+    if (cursor.peek() == '}') {
+      cursor.skipOne('}');
+      whole = true;
+      break;
+    }
     if (!cursor.stringFollows()) break;
     const std::string key = cursor.readString();
     cursor.skipOne(':');
@@ -253,7 +260,13 @@ void parse_storage_json(std::string_view text, TvStorageMap& storage) {
       }
       cursor.skipOne(',');
     }
-    if (!key.empty() && kindFromLetter(type, &value.kind)) storage[key] = std::move(value);
+    if (!key.empty() && kindFromLetter(type, &value.kind)) {
+      storage[key] = std::move(value);
+    } else {
+      dropped = true;
+    }
     cursor.skipOne(',');
   }
+  cursor.skipWhiteSpace();
+  return whole && !stop && !dropped && cursor.atEnd();
 }

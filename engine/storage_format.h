@@ -27,5 +27,7 @@ std::string write_storage_json(const TvStorageMap& storage);
 // Reads members into `storage`, inserting or overwriting by key; never clears it.
 // Reading stops, keeping what was completed, at the text's end or where a key or a
 // member name is due and no string stands. A member without one of the four type
-// letters, or with an empty key, is dropped.
-void parse_storage_json(std::string_view text, TvStorageMap& storage);
+// letters, or with an empty key, is dropped. True when the whole text was read and
+// nothing dropped (an empty text too): false says the storage is damaged, and
+// writing it back would lose what could not be read.
+bool parse_storage_json(std::string_view text, TvStorageMap& storage);

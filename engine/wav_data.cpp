@@ -26,9 +26,9 @@ std::uint32_t read32(const std::uint8_t* p) {
 // One line naming the file, when it has a name, and the reason.
 bool refuse(std::string_view fileName, const std::string& reason) {
   if (fileName.empty()) {
-    std::printf("%s\n", reason.c_str());
+    std::fprintf(stderr, "%s\n", reason.c_str());
   } else {
-    std::printf("%.*s: %s\n", static_cast<int>(fileName.size()), fileName.data(), reason.c_str());
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(fileName.size()), fileName.data(), reason.c_str());
   }
   return false;
 }

@@ -154,6 +154,91 @@ class ToolFaults(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.scratch, "twice")))
         self.assertFalse(os.path.exists(os.path.join(self.scratch, "twice.png")))
 
+    def test_a_write_that_fails_says_why(self):
+        long_name = os.path.join(self.scratch, "a" * 300)
+        disk_full = "the disk is full"
+        too_long = "the name is too long"
+        # (tool, arguments, status, the line said); /dev/full takes no byte, as a full disk.
+        cases = [
+            ("tavlo-run", ["{game}", "--ticks", "2", "--audio", "/dev/full"], 3,
+             "tavlo-run: /dev/full: cannot be written: " + disk_full),
+            ("tavlo-run", ["{game}", "--ticks", "2", "--frames", "/dev/full"], 3,
+             "tavlo-run: /dev/full: cannot be written: " + disk_full),
+            ("tavlo-run", ["{game}", "--ticks", "2", "--audio", long_name + ".wav"], 3,
+             "tavlo-run: %s.wav: cannot be written: %s" % (long_name, too_long)),
+            ("tavlo-synth", ["render", "{mid}", "--out", "/dev/full"], 1, "tavlo-synth: cannot write /dev/full: " + disk_full),
+            ("tavlo-synth", ["render", "{mid}", "--out", long_name + ".wav"], 1,
+             "tavlo-synth: cannot write %s.wav: %s" % (long_name, too_long)),
+            ("tavlo-project", ["archive", "{game}", "/dev/full"], 3, "tavlo-project: cannot write /dev/full: " + disk_full),
+            ("tavlo-project", ["archive", "{game}", long_name + ".tavlo"], 3,
+             "tavlo-project: cannot write %s.tavlo: %s" % (long_name, too_long)),
+            ("tavlo-project", ["run", "{game}", "--ticks", "1", "--save", "/dev/full"], 3,
+             "tavlo-project: cannot write /dev/full: " + disk_full),
+            ("tavlo-project", ["new", long_name], 1,
+             "tavlo-project: \u201c%s\u201d couldn't be written: %s" % ("a" * 300, too_long)),
+            ("tavlo-mcp-serve", ["--stdio", "{game}", "--save", "/dev/full"], 1,
+             "tavlo-mcp-serve: cannot write /dev/full: " + disk_full),
+            ("tavlo-view", ["picture", "0", "/dev/full", "--boxes"], 1, "tavlo-view: cannot write /dev/full: " + disk_full),
+            ("tavlo-package", ["/dev/full", "{game}"], 1, "tavlo-package: cannot write /dev/full: " + disk_full),
+        ]
+        for tool, arguments, status, said in cases:
+            with self.subTest(tool=tool, arguments=" ".join(arguments)):
+                ran = run(tool, self.fill(arguments))
+                self.assertIsNotNone(ran, "the run was held up")
+                self.assertEqual(ran[0], status, ran[2])
+                self.assertIn(said + "\n", ran[2])
+
+    def test_a_full_disk_is_said_to_be_full(self):
+        # A small disk of its own, where the user may mount one; /dev/full stands in elsewhere.
+        if subprocess.run(["unshare", "-rm", "true"], stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("no mount namespace to hold a small disk")
+        archive = os.path.join(self.scratch, "game.tavlo")
+        self.assertEqual(run("tavlo-project", ["archive", self.project, archive])[0], 0)
+        disk = os.path.join(self.scratch, "disk")
+        os.mkdir(disk)
+        # (tool, arguments, status, the line said); {disk} is the full disk.
+        cases = [
+            ("tavlo-project", ["unpack", archive, "{disk}/game"], 1,
+             "tavlo-project: \u201cmain.py\u201d couldn't be written: the disk is full"),
+            ("tavlo-project", ["new", "{disk}/new"], 1, "couldn't be written: the disk is full"),
+            ("tavlo-project", ["archive", self.project, "{disk}/game.tavlo"], 3,
+             "tavlo-project: cannot write {disk}/game.tavlo: the disk is full"),
+            ("tavlo-run", [self.project, "--ticks", "2", "--audio", "{disk}/sound.wav"], 3,
+             "tavlo-run: {disk}/sound.wav: cannot be written: the disk is full"),
+        ]
+        for tool, arguments, status, said in cases:
+            with self.subTest(tool=tool, arguments=" ".join(arguments)):
+                script = 'mount -t tmpfs -o size=64k tmpfs "$1" && head -c 1000000 /dev/zero > "$1/fill" 2>/dev/null; ' \
+                         'shift; exec "$@"'
+                command = ["unshare", "-rm", "sh", "-c", script, "sh", disk] + program(tool) + \
+                    [a.replace("{disk}", disk) for a in arguments]
+                done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, timeout=DEADLINE)
+                said_now = done.stderr.decode(errors="replace")
+                self.assertEqual(done.returncode, status, said_now)
+                self.assertIn(said.replace("{disk}", disk), said_now)
+
+    def test_damaged_storage_is_kept_aside_and_said(self):
+        folder = os.path.join(self.scratch, "saves")
+        os.mkdir(folder)
+        damaged = '{"best":{"t":"i","v":12},"name":{"t":"s"'
+        with open(os.path.join(folder, "storage.json"), "w") as f:
+            f.write(damaged)
+        ran = run("tavlo-run", [self.project, "--ticks", "1", "--storage", folder])
+        self.assertEqual(ran[0], 0, ran[2])
+        file = os.path.join(folder, "storage.json")
+        self.assertIn("tavlo-run: %s is damaged: it is kept as %s.damaged, and the game starts from what could be "
+                      "read of it\n" % (file, file), ran[2])
+        with open(file + ".damaged") as f:
+            self.assertEqual(f.read(), damaged)
+        # A second damaged file finds the name taken: the run does not start, and neither file is touched.
+        with open(file, "w") as f:
+            f.write(damaged)
+        ran = run("tavlo-run", [self.project, "--ticks", "1", "--storage", folder])
+        self.assertEqual(ran[0], 3, ran[2])
+        with open(file) as f:
+            self.assertEqual(f.read(), damaged)
+
     def test_results_that_cannot_reach_standard_output_end_the_tool_saying_so(self):
         # (tool, arguments, the status of a failed write, input); each prints results when all is well.
         cases = [

@@ -20,8 +20,15 @@ typedef struct TVUGame TVUGame;
 
 TVUGame* tvu_game_create(void);
 void tvu_game_destroy(TVUGame* game);
-/* The files of a ZIP into the file map, names prefixed (null: none); the number added. */
+/* The files of a ZIP into the file map, names prefixed (null: none); the number added.
+ * A project archive (no prefix) that holds a name twice adds nothing. */
 int tvu_game_add_archive(TVUGame* game, const char* prefix, const uint8_t* bytes, uint32_t length);
+/* The entries the last project archive added without a prefix left out, with why
+ * in words: the names that would lead outside the project first, then in archive
+ * order the entries too large or damaged to read and those past what a project may hold. */
+int tvu_game_left_entry_count(TVUGame* game);
+const char* tvu_game_left_entry(TVUGame* game, int index);
+const char* tvu_game_left_entry_reason(TVUGame* game, int index);
 /* Adds, replaces or (null bytes) removes a file. */
 void tvu_game_set_file(TVUGame* game, const char* name, const uint8_t* bytes, uint32_t length);
 int tvu_game_file_count(TVUGame* game);

@@ -113,6 +113,21 @@ const char* tvu_game_newer_tavlo(TVUGame* game) {
   return newer.empty() ? nullptr : newer.c_str();
 }
 
+int tvu_game_left_entry_count(TVUGame* game) {
+  if (!game) return 0;
+  return static_cast<int>(sessionOf(game)->archiveLeftOut.size());
+}
+
+const char* tvu_game_left_entry(TVUGame* game, int index) {
+  if (!game || index < 0 || static_cast<size_t>(index) >= sessionOf(game)->archiveLeftOut.size()) return nullptr;
+  return sessionOf(game)->archiveLeftOut[static_cast<size_t>(index)].name.c_str();
+}
+
+const char* tvu_game_left_entry_reason(TVUGame* game, int index) {
+  if (!game || index < 0 || static_cast<size_t>(index) >= sessionOf(game)->archiveLeftOut.size()) return nullptr;
+  return sessionOf(game)->archiveLeftOut[static_cast<size_t>(index)].why.c_str();
+}
+
 int tvu_game_missing_pack_count(TVUGame* game) {
   if (!game) return 0;
   return static_cast<int>(sessionOf(game)->missingPacks().size());

@@ -400,6 +400,14 @@ class Session final : public EngineDelegate {
   // Derived game files
   std::map<std::string, std::vector<std::string>, std::less<>> bankFiles;  // bank name to its sounds' files
   std::set<std::string, std::less<>> archiveFolderFiles;  // names with "/" read from a project archive
+  // The entries the last project archive (read without a prefix) left out, each
+  // with why: the names leading outside the project first, then in archive order
+  // the entries too large or damaged to read and those past what a project may hold.
+  struct LeftEntry {
+    std::string name;
+    std::string why;
+  };
+  std::vector<LeftEntry> archiveLeftOut;
   // The pack files the library placed in this game, so that unlinking a pack
   // takes exactly those away and never a file the person made.
   std::set<std::string, std::less<>> placedPackFiles;

@@ -20,6 +20,12 @@ constexpr std::string_view kOriginsFolder = ".origin/";
 // An empty entry is an empty file, not a removal: setFile takes null as removal,
 // and an empty vector's data() may be null.
 constexpr uint8_t kNoBytes = 0;
+// Why a project archive's entry was left out, as tools list it.
+constexpr std::string_view kLeftUnsafe = "its name would lead outside the project";
+constexpr std::string_view kLeftTooMany = "the project holds 65,536 files already";
+constexpr std::string_view kLeftTooMuch = "the project's files would add up to more than 1 GiB";
+constexpr std::string_view kLeftTooLarge = "larger than 256 MiB";
+constexpr std::string_view kLeftDamaged = "damaged: it cannot be read";
 // What an entry adds to an archive beside its name and data: its local and directory headers.
 constexpr uint64_t kEntryRecordBytes = 30 + 46;
 
@@ -39,17 +45,29 @@ uint32_t Session::addArchive(const char* prefix, const uint8_t* bytes, uint64_t 
   // A project archive holding a name twice is two projects: the player's lookup
   // takes the first entry, this file map would keep the last. It is refused whole.
   if (head.empty() && zip->repeatedName()) return 0;
+  // What a project archive leaves out is kept to be told, never dropped unsaid.
+  std::vector<LeftEntry> left;
+  for (const std::string& name : zip->unsafeNames()) left.push_back({name, std::string(kLeftUnsafe)});
   uint32_t added = 0;
   uint64_t addedBytes = 0;
+  std::string_view full;  // once the project is full, why every later entry is left out
   for (const tavlo_zip::ZipEntry& entry : zip->entries()) {
     if (entry.isDirectory()) continue;
-    if (added == kMaxProjectFiles) break;
-    // The declared size is checked before inflating; the reader holds the data to it.
-    if (entry.uncompressedSize > kMaxProjectBytes - addedBytes) break;
     std::string name = std::string(head) + entry.name;
     if (name.find(kResourceForkFolder) != std::string::npos) continue;
+    if (full.empty() && added == kMaxProjectFiles) full = kLeftTooMany;
+    // The declared size is checked before inflating; the reader holds the data to it.
+    if (full.empty() && entry.uncompressedSize > kMaxProjectBytes - addedBytes) full = kLeftTooMuch;
+    if (!full.empty()) {
+      left.push_back({entry.name, std::string(full)});
+      continue;
+    }
     const std::optional<std::vector<uint8_t>> data = zip->read(entry);
-    if (!data) continue;
+    if (!data) {
+      left.push_back({entry.name, entry.uncompressedSize > tavlo_zip::kMaxEntrySize ? std::string(kLeftTooLarge)
+                                                                                     : std::string(kLeftDamaged)});
+      continue;
+    }
     setFile(name, data->empty() ? &kNoBytes : data->data(), data->size());
     // The project's own entries keep their packed bytes: a save repacks only what changes.
     if (const auto raw = head.empty() ? zip->packedData(entry) : std::nullopt) {
@@ -62,6 +80,7 @@ uint32_t Session::addArchive(const char* prefix, const uint8_t* bytes, uint64_t 
     addedBytes += data->size();
     ++added;
   }
+  if (head.empty()) archiveLeftOut = std::move(left);
   return added;
 }
 

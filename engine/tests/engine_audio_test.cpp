@@ -87,10 +87,10 @@ TEST_F(EngineAudio, UnusableSoundsAreReportedOnceAndStaySilent) {
   addSound("beep8");
   addSound("beep8");
   addSound("ghost");
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   const Block block0 = tick();
   const Block block1 = tick();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "beep8.wav: Unsupported PCM bit depth (8)\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "beep8.wav: Unsupported PCM bit depth (8)\n");
   EXPECT_EQ(block0, Block(block0.size(), 0.0f));
   EXPECT_EQ(block1, Block(block1.size(), 0.0f));
   const WavData* ghost = engine.getSound(runtime.internString("ghost"));

@@ -118,6 +118,30 @@ TEST(StorageReading, Texts) {
   }
 }
 
+// A host keeping a damaged file aside before the game's storage replaces it learns so here.
+TEST(StorageReading, SaysWhetherTheWholeTextWasRead) {
+  const struct {
+    std::string text;
+    bool whole;
+  } cases[] = {
+      {R"({"best":{"t":"i","v":1200},"name":{"t":"s","v":"hero"}})", true},
+      {" \n{ \"a\" : { \"t\" : \"b\" , \"v\" : true } } \n", true},
+      {"{}", true},
+      {"", true},
+      {R"({"a":{"t":"i","v":1},"b":{"t":"s","v":"xy)", false},
+      {R"({"a":{"v":1},"c":{"t":"i","v":3}})", false},
+      {R"({"":{"t":"i","v":1}})", false},
+      {R"(["a"])", false},
+      {R"({"a":{"t":"i","v":1},5:{"t":"i","v":2}})", false},
+      {R"({"a":{"t":"i","v":1}} and more)", false},
+      {"not storage at all", false},
+  };
+  for (const auto& c : cases) {
+    TvStorageMap storage;
+    EXPECT_EQ(parse_storage_json(c.text, storage), c.whole) << c.text;
+  }
+}
+
 TEST(StorageReading, NeverClearsAndOverwritesByKey) {
   TvStorageMap storage = {{"keep", intValue(1)}, {"replace", intValue(2)}};
   parse_storage_json(R"({"replace":{"t":"b","v":true}})", storage);

@@ -25,9 +25,9 @@ struct LoadResult {
 };
 
 LoadResult load(WavData& wav, const Bytes& bytes) {
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   const bool ok = wav.load(bytes.data(), bytes.size());
-  return {ok, testing::internal::GetCapturedStdout()};
+  return {ok, testing::internal::GetCapturedStderr()};
 }
 
 TEST(WavData, DecodesEachDepthToFullScaleFloats) {

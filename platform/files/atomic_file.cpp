@@ -223,6 +223,7 @@ bool ReplacingFile::write(std::span<const std::uint8_t> bytes) {
   if (bytes.data() == nullptr && !bytes.empty()) return false;
   if (!writeAll(fd_, bytes.data(), bytes.size())) {
     failed_ = true;
+    writeError_ = errno;
     return false;
   }
   size_ += bytes.size();
@@ -241,6 +242,7 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> 
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       failed_ = true;
+      writeError_ = written < 0 ? errno : ENOSPC;
       return false;
     }
     data += written;
@@ -258,13 +260,14 @@ bool ReplacingFile::commit(WriteFault fault) {
   if (inPlace_) {
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
+    if (failed_) errno = writeError_;
     return closed && !failed_ && fault == WriteFault::None;
   }
   bool ok = !failed_ && fault != WriteFault::HalfWritten && fault != WriteFault::FlushFails && syncFile(fd_);
   if (fault == WriteFault::BeforeRename) ok = false;
   // Renamed before the close lets go of the lock: until the rename the file is this writer's.
   ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
-  const int reason = errno;  // what failed, for the caller's message
+  const int reason = failed_ ? writeError_ : errno;  // what failed, for the caller's message
   if (!ok) ::unlink(temporary_.c_str());
   // The bytes were flushed before the rename, so a close that fails afterwards loses nothing.
   ::close(fd_);

@@ -70,6 +70,8 @@ class ReplacingFile {
   bool isOpen() const { return fd_ >= 0; }
   // Why it could not be made: an errno (EACCES for a target nobody may write).
   int openError() const { return error_; }
+  // Why a write into it failed (ENOSPC for a full disk): its errno; 0 while none has.
+  int writeError() const { return writeError_; }
   // Appends the bytes; false (and the file spoiled) when they could not be written.
   bool write(std::span<const std::uint8_t> bytes);
   // Writes over bytes already written (a header whose sizes are known last).
@@ -77,7 +79,8 @@ class ReplacingFile {
   // Bytes appended so far.
   std::uint64_t size() const { return size_; }
   // Flushes the file to the disk and moves it over the target; true when the
-  // target now holds exactly what was written. Once only.
+  // target now holds exactly what was written, else false with errno saying why
+  // (a failed write's own reason). Once only.
   bool commit(WriteFault fault = WriteFault::None);
 
  private:
@@ -85,6 +88,7 @@ class ReplacingFile {
   std::string temporary_;
   int fd_ = -1;
   int error_ = 0;  // why the temporary file could not be made; errno of every later call
+  int writeError_ = 0;  // the errno of the first write that failed, which commit() leaves in errno
   std::uint64_t size_ = 0;
   bool failed_ = false;
   bool inPlace_ = false;

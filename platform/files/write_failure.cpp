@@ -25,4 +25,9 @@ std::string writeFailureReason(int error) {
   return words;
 }
 
+std::string cannotWriteText(const std::string& path, int error) {
+  const std::string reason = writeFailureReason(error);
+  return "cannot write " + path + (reason.empty() ? "" : ": " + reason);
+}
+
 }  // namespace tavlo_files

@@ -154,7 +154,11 @@ std::optional<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes) 
     entry.name = entryNameOf(
         std::string_view(reinterpret_cast<const char*>(directory.data() + at + kCentralHeaderSize), nameSize),
         entry.flags);
-    if (isSafeEntryName(entry.name)) archive.entries_.push_back(std::move(entry));
+    if (isSafeEntryName(entry.name)) {
+      archive.entries_.push_back(std::move(entry));
+    } else {
+      archive.unsafeNames_.push_back(std::move(entry.name));
+    }
     at += recordSize;
   }
   return archive;

@@ -43,6 +43,8 @@ class ZipArchive {
 
   // The entries with safe names, in archive order.
   const std::vector<ZipEntry>& entries() const { return entries_; }
+  // The names of the entries left out of entries() for leading outside the folder, in archive order.
+  const std::vector<std::string>& unsafeNames() const { return unsafeNames_; }
 
   // The first entry, in archive order, whose whole name matches `name` with
   // ASCII letters compared without regard to case; null when there is none.
@@ -71,6 +73,7 @@ class ZipArchive {
  private:
   std::span<const std::uint8_t> bytes_;
   std::vector<ZipEntry> entries_;
+  std::vector<std::string> unsafeNames_;
 };
 
 // The one wording of the refusal of an archive that holds a name twice, after

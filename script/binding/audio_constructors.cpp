@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/wav_data.h"
 #include "script/binding/engine_host.h"
 #include "script/binding/field_layout.h"
 #include "script/binding/sound_settings.h"
@@ -60,8 +62,14 @@ bool construct_sound(EngineHost& host, const NativeArgs& args, Value* out, std::
   const WavData* asset = host.services().sound(name_id);
   // A file that loaded holds a channel even with no samples: it plays as silence.
   if (!asset || asset->channels == 0) {
-    *error = "Sound '" + std::string(host.services().resolve(name_id)) +
-             "' not found. For sounds inside a sound bank, use 'bank/sound'.";
+    const std::string name(host.services().resolve(name_id));
+    const std::string file = name + std::string(kSoundFileExtension);
+    // A file that is there but would not decode is not called missing; why it
+    // would not is the line loading it wrote on standard error.
+    std::vector<std::uint8_t> bytes;
+    *error = host.services().read_asset(file, &bytes)
+                 ? "Sound '" + name + "' cannot be decoded: " + file + " is not a WAV file Tavlo can play."
+                 : "Sound '" + name + "' not found. For sounds inside a sound bank, use 'bank/sound'.";
     host.mark_value_error();
     return false;
   }

@@ -87,9 +87,8 @@ bool writeFiles(const std::filesystem::path& root, const std::map<std::string, s
     out << text;
     out.close();
     if (ec || !out) {
-      const std::string reason = tavlo_files::writeFailureReason(ec ? ec.value() : errno);
-      std::fprintf(stderr, "tavlo-help-reference: cannot write %s%s%s\n", target.c_str(), reason.empty() ? "" : ": ",
-                   reason.c_str());
+      std::fprintf(stderr, "tavlo-help-reference: %s\n",
+                   tavlo_files::cannotWriteText(target.string(), ec ? ec.value() : errno).c_str());
       return false;
     }
   }

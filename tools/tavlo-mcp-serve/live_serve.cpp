@@ -3,6 +3,7 @@
 // archive written back when the run ends.
 #include "tools/tavlo-mcp-serve/live_serve.h"
 
+#include <cerrno>
 #include <charconv>
 #include <initializer_list>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "editor/capi/tvu.h"
 #include "platform/files/whole_file.h"
+#include "platform/files/write_failure.h"
 #include "shells/linux/app/mcp/live_host.h"
 #include "shells/linux/app/mcp/stand_in_window.h"
 #include "shells/linux/app/mcp/waiting_loop.h"
@@ -158,11 +160,12 @@ bool writeBack(const tavlo_mcp::StandInWindow& window, std::ostream& err) {
     return false;
   }
   const std::vector<uint8_t> archive = window.archive();
+  errno = 0;
   if (!archive.empty() &&
       tvu_write_file_atomic(path.c_str(), archive.data(), static_cast<uint32_t>(archive.size()))) {
     return true;
   }
-  err << "tavlo-mcp-serve: cannot write " << path << "\n";
+  err << "tavlo-mcp-serve: " << tavlo_files::cannotWriteText(path, errno) << "\n";
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "tools/tavlo-mcp-serve/mcp_serve.h"
 #include "tools/tavlo-mcp-serve/live_serve.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "editor/capi/tvu.h"
 #include "editor/compose/register_editor.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/write_failure.h"
 #include "shells/linux/render/host_capture.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-project/project_tool.h"
@@ -135,8 +137,9 @@ struct Saver {
   bool write(std::string* why) const {
     uint32_t length = 0;
     const uint8_t* archive = tvu_game_archive(game, &length);
+    errno = 0;
     if (archive != nullptr && tvu_write_file_atomic(path.c_str(), archive, length)) return true;
-    *why = "cannot write " + path;
+    *why = tavlo_files::cannotWriteText(path, errno);
     return false;
   }
 };

@@ -1,10 +1,12 @@
 // Drawing a stand-in window into a PNG file through the host session's composition.
 #include "tools/tavlo-mcp-serve/window_picture.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "editor/capi/tvu_autosave.h"
 #include "editor/picture/png_codec.h"
+#include "platform/files/write_failure.h"
 #include "platform/gpu/driver_pin.h"
 #include "platform/gpu/offscreen_context.h"
 #include "shells/linux/render/renderer.h"
@@ -49,8 +51,9 @@ bool WindowPictures::draw(tavlo_mcp::StandInWindow& window, double now, const st
     words[i] = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
   }
   const std::vector<uint8_t> png = tvu::pixel::encodePng(words.data(), picture->width, picture->height);
+  errno = 0;
   if (png.empty() || !tvu_write_file_atomic(path.c_str(), png.data(), static_cast<uint32_t>(png.size()))) {
-    error = "cannot write " + path;
+    error = tavlo_files::cannotWriteText(path, errno);
     return false;
   }
   return true;

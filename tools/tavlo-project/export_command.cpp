@@ -1,10 +1,12 @@
 // The export command over the host's export build.
 #include "tools/tavlo-project/export_command.h"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
 #include "editor/capi/tvu.h"
+#include "platform/files/write_failure.h"
 #include "shells/linux/host/host_export.h"
 #include "tools/tavlo-project/export_identity.h"
 #include "tools/tavlo-project/project_tool.h"
@@ -43,8 +45,9 @@ int exportProject(std::span<const std::string> arguments, std::ostream& out, std
     err << "tavlo-project: " << build.error << "\n";
     return kExitExportRefused;
   }
+  errno = 0;
   if (!tvu_write_file_atomic(target.c_str(), build.zip->data(), static_cast<uint32_t>(build.zip->size()))) {
-    err << "tavlo-project: cannot write " << target << "\n";
+    err << "tavlo-project: " << tavlo_files::cannotWriteText(target, errno) << "\n";
     return kExitFailed;
   }
   // Said before the game is given away; the export is made all the same.

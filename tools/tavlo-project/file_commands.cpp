@@ -2,6 +2,7 @@
 // families as the editor's host calls them, saved by the autosave timer.
 #include "tools/tavlo-project/file_commands.h"
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "formats/project_limits.h"
 #include "tools/tavlo-project/project_tool.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/write_failure.h"
 
 namespace tavlo_project {
 namespace {
@@ -74,7 +76,9 @@ int save(TVUGame* game, const std::string& target, std::ostream& out, std::ostre
   const uint32_t generation = tvu_autosave_begin(timer);
   uint32_t length = 0;
   const uint8_t* archive = tvu_game_archive(game, &length);
+  errno = 0;
   const bool written = archive != nullptr && tvu_write_file_atomic(target.c_str(), archive, length);
+  const int error = errno;
   if (written) {
     tvu_autosave_written(timer, generation);
   } else {
@@ -82,7 +86,7 @@ int save(TVUGame* game, const std::string& target, std::ostream& out, std::ostre
   }
   tvu_autosave_destroy(timer);
   if (!written) {
-    err << "tavlo-project: cannot write " << target << "\n";
+    err << "tavlo-project: " << tavlo_files::cannotWriteText(target, error) << "\n";
     return kExitFailed;
   }
   out << "saved " << target << "\n";

@@ -8,6 +8,7 @@
 #include "tools/tavlo-project/run_command.h"
 #include "tools/tavlo-project/starter_command.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "formats/project_limits.h"
 #include "platform/zip/zip_archive.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/write_failure.h"
 #include "shells/linux/host/host_game.h"
 #include "shells/linux/host/project_folder.h"
 #include "tools/tavlo-run/project_files.h"
@@ -101,6 +103,11 @@ int listFiles(const std::string& project, std::ostream& out, std::ostream& err) 
     tvu_game_file(game.handle, name, &length);
     out << length << " " << name << "\n";
   }
+  // What reading an archive left out is listed too, never dropped unsaid.
+  for (int i = 0; i < tvu_game_left_entry_count(game.handle); ++i) {
+    out << "left " << tvu_game_left_entry(game.handle, i) << " (" << tvu_game_left_entry_reason(game.handle, i)
+        << ")\n";
+  }
   const tvu::needs::Need& need = tvu::sessionOf(game.handle)->projectNeeds();
   out << "needs " << need.version;
   if (!need.why.empty()) out << " " << need.why;
@@ -164,8 +171,9 @@ int refused(const tavlo_host::HostProjectFolder::Failure& failure, std::ostream&
 
 bool writeBytes(const std::string& target, const uint8_t* bytes, uint32_t length, std::ostream& err) {
   // An empty archive is never written: it would replace a project with nothing.
+  errno = 0;
   if (bytes == nullptr || length == 0 || !tvu_write_file_atomic(target.c_str(), bytes, length)) {
-    err << "tavlo-project: cannot write " << target << "\n";
+    err << "tavlo-project: " << tavlo_files::cannotWriteText(target, errno) << "\n";
     return false;
   }
   return true;
@@ -195,6 +203,9 @@ int unpackArchive(const std::string& archive, const std::string& folder, std::os
   const auto unpacked = tavlo_host::HostProjectFolder::unpack(*bytes, folder);
   if (unpacked.failure) return refused(*unpacked.failure, err);
   for (const std::string& name : unpacked.left) out << "left " << name << "\n";
+  for (const tavlo_host::HostProjectFolder::DroppedEntry& entry : unpacked.dropped) {
+    out << "left " << entry.name << " (" << entry.why << ")\n";
+  }
   return kExitDone;
 }
 

@@ -2,12 +2,14 @@
 // console in one line per console line.
 #include "tools/tavlo-project/run_command.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "editor/project/game_handle.h"
 #include "engine/settings_search.h"
+#include "platform/files/write_failure.h"
 #include "shells/linux/host/linked_pack_files.h"
 #include "shells/linux/render/png_file.h"
 #include "shells/linux/render/host_capture.h"
@@ -38,9 +40,10 @@ bool writePicture(TVUGame* game, const std::string& path, uint32_t scale, std::o
     err << "tavlo-project: " << message << "\n";
     return false;
   }
+  errno = 0;
   if (!tavlo_render::png::write(capture.rgba, static_cast<int>(capture.width), static_cast<int>(capture.height),
                                 path)) {
-    err << "tavlo-project: cannot write " << path << "\n";
+    err << "tavlo-project: " << tavlo_files::cannotWriteText(path, errno) << "\n";
     return false;
   }
   return true;
@@ -189,8 +192,9 @@ int runGame(TVUGame* game, const RunOptions& options, std::ostream& out, std::os
   if (!save.empty()) {
     uint32_t length = 0;
     const uint8_t* archive = tvu_game_archive(game, &length);
+    errno = 0;
     if (archive == nullptr || !tvu_write_file_atomic(save.c_str(), archive, length)) {
-      err << "tavlo-project: cannot write " << save << "\n";
+      err << "tavlo-project: " << tavlo_files::cannotWriteText(save, errno) << "\n";
       return kExitFailed;
     }
   }

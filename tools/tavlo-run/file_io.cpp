@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+
+#include "platform/files/write_failure.h"
 #include <system_error>
 #include <utility>
 
@@ -47,7 +49,7 @@ int ReplacingFile::Buffer::sync() { return flush() ? 0 : -1; }
 ReplacingFile::ReplacingFile(const std::filesystem::path& path)
     : path_(path), file_(path.c_str()), buffer_(file_), out_(&buffer_) {
   if (!file_.isOpen()) {
-    openError_ = path_.string() + ": cannot be written: " + std::strerror(errno);
+    openError_ = path_.string() + ": cannot be written: " + tavlo_files::writeFailureReason(file_.openError());
     out_.setstate(std::ios::badbit);
   }
 }
@@ -65,13 +67,15 @@ bool ReplacingFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> 
 std::string ReplacingFile::commit() {
   if (!openError_.empty()) return openError_;
   if (!buffer_.flush()) out_.setstate(std::ios::badbit);
-  if (!out_.good() || !file_.commit()) return path_.string() + ": cannot be written";
-  return {};
+  // Committed even after a failed write, so the temporary file goes and errno says why.
+  const bool committed = file_.commit();
+  if (out_.good() && committed) return {};
+  return path_.string() + ": cannot be written: " + tavlo_files::writeFailureReason(errno);
 }
 
 std::string replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   if (tavlo_files::replaceFileAtomically(path.c_str(), bytes)) return {};
-  return path.string() + ": cannot be written";
+  return path.string() + ": cannot be written: " + tavlo_files::writeFailureReason(errno);
 }
 
 }  // namespace tavlo_run

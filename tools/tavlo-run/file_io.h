@@ -36,8 +36,10 @@ class ReplacingFile {
   std::uint64_t size();
   // Writes over bytes already written (a header whose sizes come last).
   bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Whether a write into it has failed, so it will not be put in place.
+  bool failed() const { return !out_.good(); }
   // Puts the file in place; empty on success, else why the file could not be
-  // written.
+  // written ("PATH: cannot be written: the disk is full").
   std::string commit();
 
  private:

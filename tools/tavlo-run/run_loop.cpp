@@ -68,8 +68,8 @@ int runTicks(Engine& engine, InputPlayer& input, std::uint32_t ticks, const Tick
       exitCode = engine.hasCompileError ? kExitCompileError : kExitScriptError;
       break;
     }
-    if (outputs.frames && !*outputs.frames) {
-      diagnostics << "tavlo-run: the frames could not be written\n";
+    // An output that can no longer be written ends the run; putting it in place says why.
+    if ((outputs.frames && !*outputs.frames) || (outputs.audio && !*outputs.audio)) {
       exitCode = kExitBadRun;
       break;
     }

@@ -9,8 +9,10 @@
 #include "engine/audio_format.h"
 #include "engine/float_wav.h"
 #include "engine/settings_search.h"
+#include "engine/storage_format.h"
 #include "engine/utf8_cut.h"
 #include "editor/code/sentences/diagnostic_sentences.h"
+#include "platform/files/folder_moves.h"
 #include "shells/player/core/player_settings.h"
 #include "shells/player/synth/synth_music_kind.h"
 #include "tools/tavlo-run/file_io.h"
@@ -67,6 +69,19 @@ bool prepareStorage(const RunArguments& arguments, const FileMap& files, RunnerD
   }
   setup.savedStorage = asText(bytes);
   setup.storageFile = file;
+  // Storage the engine cannot read whole would be written back without what it
+  // could not read: the file is kept aside first, and the game starts from what was read.
+  TvStorageMap readable;
+  if (!parse_storage_json(setup.savedStorage, readable)) {
+    const std::filesystem::path aside = folder / kDamagedStorageFileName;
+    if (!tavlo_files::moveWithoutReplacing(file.string(), aside.string())) {
+      diagnostics << "tavlo-run: " << file.string() << " is damaged, and it cannot be kept aside as "
+                  << aside.string() << ": move one of them away first\n";
+      return false;
+    }
+    diagnostics << "tavlo-run: " << file.string() << " is damaged: it is kept as " << aside.string()
+                << ", and the game starts from what could be read of it\n";
+  }
   return true;
 }
 
@@ -75,7 +90,7 @@ bool prepareStorage(const RunArguments& arguments, const FileMap& files, RunnerD
 bool openOutput(const std::string& path, std::optional<ReplacingFile>& out, std::ostream& diagnostics) {
   out.emplace(path);
   if (out->openError().empty()) return true;
-  diagnostics << "tavlo-run: " << path << ": cannot be written\n";
+  diagnostics << "tavlo-run: " << out->openError() << "\n";
   return false;
 }
 
@@ -164,23 +179,21 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
 
   if (frames) {
     const std::string error = frames->commit();
-    // The loop has already said so when a write failed during the run.
-    if (!error.empty() && exitCode != kExitBadRun) {
+    if (!error.empty()) {
       diagnostics << "tavlo-run: " << error << "\n";
       exitCode = kExitBadRun;
     }
   }
   if (audio) {
-    const std::uint64_t sampleBytes = audio->size() - kFloatWavHeaderBytes;
-    const auto header = floatStereoWavHeader(sampleBytes / sizeof(float));
+    // Sound whose writing failed gets no header: putting it in place says why it failed.
     std::string error;
-    if (!header) {
-      error = *arguments.audio + ": too much sound for one WAV file";
-    } else if (!audio->writeAt(0, *header)) {
-      error = *arguments.audio + ": cannot be written";
-    } else {
-      error = audio->commit();
+    if (!audio->failed()) {
+      const std::uint64_t sampleBytes = audio->size() - kFloatWavHeaderBytes;
+      const auto header = floatStereoWavHeader(sampleBytes / sizeof(float));
+      if (!header) error = *arguments.audio + ": too much sound for one WAV file";
+      if (header && !audio->writeAt(0, *header)) error = audio->commit();
     }
+    if (error.empty()) error = audio->commit();
     if (!error.empty()) {
       diagnostics << "tavlo-run: " << error << "\n";
       exitCode = kExitBadRun;

@@ -21,6 +21,8 @@
 namespace tavlo_run {
 
 inline constexpr std::string_view kStorageFileName = "storage.json";
+// Where a damaged storage file given with --storage is kept, beside it, before the run's storage replaces it.
+inline constexpr std::string_view kDamagedStorageFileName = "storage.json.damaged";
 inline constexpr std::string_view kPictureExtension = ".png";
 
 struct RunnerDelegateSetup {

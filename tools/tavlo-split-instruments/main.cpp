@@ -63,9 +63,7 @@ int main(int argc, char** argv) {
     std::snprintf(name, sizeof name, "/%03d.sf2", file);
     const std::string path = outDir + name;
     if (!tavlo_files::replaceFileAtomically(path.c_str(), *alone)) {
-      const std::string reason = tavlo_files::writeFailureReason(errno);
-      std::fprintf(stderr, "tavlo-split-instruments: cannot write %s%s%s\n", path.c_str(), reason.empty() ? "" : ": ",
-                   reason.c_str());
+      std::fprintf(stderr, "tavlo-split-instruments: %s\n", tavlo_files::cannotWriteText(path, errno).c_str());
       return 1;
     }
   }

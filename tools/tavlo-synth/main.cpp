@@ -173,9 +173,7 @@ int render(TvSynthDecoder& decoder, const Options& options) {
     return kExitBadFile;
   }
   if (!tavlo_files::replaceFileAtomically(options.out.c_str(), *wav)) {
-    const std::string reason = tavlo_files::writeFailureReason(errno);
-    std::fprintf(stderr, "tavlo-synth: cannot write %s%s%s\n", options.out.c_str(), reason.empty() ? "" : ": ",
-                 reason.c_str());
+    std::fprintf(stderr, "tavlo-synth: %s\n", tavlo_files::cannotWriteText(options.out, errno).c_str());
     return kExitBadFile;
   }
   std::printf("frames: %lld\n", static_cast<long long>(frames));

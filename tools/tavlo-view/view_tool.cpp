@@ -2,6 +2,7 @@
 #include "tools/tavlo-view/view_tool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,6 +40,7 @@
 #include "tools/tavlo-view/window_command.h"
 #include "editor/home/news/news.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/write_failure.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 
 namespace tavlo_view {
@@ -530,8 +532,9 @@ int renderedPicture(const Options& o, const TVUFrame& frame, const std::shared_p
   tvu::game::Session* drawn = tvu::viewOf(view)->drawnGame();
   showGame(*renderer, drawn != nullptr ? tvu::handleOf(drawn) : game);
   const std::optional<tavlo_render::Picture> picture = renderer->pixels(frame, o.scale);
+  errno = 0;
   if (!picture || !tavlo_render::png::write(picture->bytes, picture->width, picture->height, o.out)) {
-    *err += "tavlo-view: cannot write " + o.out + "\n";
+    *err += "tavlo-view: " + tavlo_files::cannotWriteText(o.out, errno) + "\n";
     return 1;
   }
   return 0;
@@ -561,8 +564,9 @@ int picture(const Options& o, TVUViewHandle* view, TVUGame* game, double now,
   const Canvas canvas =
       rasterise(*frame, static_cast<uint32_t>(pixelsWide), static_cast<uint32_t>(pixelsHigh),
                 static_cast<float>(o.scale), [view](uint32_t id) { return tvu_view_pixels(view, id); });
+  errno = 0;
   if (!writePngFile(o.out, canvas)) {
-    *err += "tavlo-view: cannot write " + o.out + "\n";
+    *err += "tavlo-view: " + tavlo_files::cannotWriteText(o.out, errno) + "\n";
     return 1;
   }
   return 0;

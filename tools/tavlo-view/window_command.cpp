@@ -4,6 +4,7 @@
 #include "tools/tavlo-view/window_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "platform/gpu/offscreen_context.h"
 #include "formats/project_limits.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/write_failure.h"
 #include "shells/linux/host/host_session.h"
 #include "shells/linux/host/manual_loop.h"
 #include "shells/linux/host/project_folder.h"
@@ -364,8 +366,9 @@ int runWindow(const WindowOptions& o, const TVUPlatform& platform, const std::sh
     if (drawOverlay(painter, *overlay, &rootHandle, &canvas, err)) layOver(picture, canvas, 0, 0);
     if (!err->empty()) return 1;
   }
+  errno = 0;
   if (!writePngFile(o.out, picture)) {
-    *err += "tavlo-view: cannot write " + o.out + "\n";
+    *err += "tavlo-view: " + tavlo_files::cannotWriteText(o.out, errno) + "\n";
     return 1;
   }
   return 0;

@@ -62,6 +62,12 @@ TEST(ProjectArchive, ReadingSkipsResourceForksAndUnsafeOrOversizedEntries) {
   Session session;
   EXPECT_EQ(addZip(session, zip), 1u);
   EXPECT_EQ(session.fileNames(), (std::vector<std::string>{"main.py"}));
+  // Each is kept to be told, with why; the resource fork is not the project's to tell of.
+  std::vector<std::string> left;
+  for (const Session::LeftEntry& entry : session.archiveLeftOut) left.push_back(entry.name + ": " + entry.why);
+  EXPECT_EQ(left, (std::vector<std::string>{"../evil.py: its name would lead outside the project",
+                                            "/abs.py: its name would lead outside the project",
+                                            "huge.bin: larger than 256 MiB", "bad.txt: damaged: it cannot be read"}));
   EXPECT_EQ(addZip(session, zipOf({{"a.txt", "a"}}), "pack/"), 1u);
   EXPECT_EQ(textOf(session.file("pack/a.txt")), "a");
 

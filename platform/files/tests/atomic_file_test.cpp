@@ -1,6 +1,7 @@
 // The atomic replace: what lands in the target, and that every failure leaves
 // the old target and no temporary file behind.
 #include "platform/files/atomic_file.h"
+#include "platform/files/write_failure.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -239,6 +240,30 @@ TEST_F(AtomicFile, ADeviceTargetIsWrittenInPlaceAndNeverReplaced) {
   EXPECT_TRUE(tavlo_files::replaceFileAtomically("/dev/null", bytesOf("also discarded")));
   ASSERT_EQ(::stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// A full disk (/dev/full takes no byte) is what a failed write leaves in errno
+// when the file is put in place, so a message can say why.
+TEST_F(AtomicFile, AWriteThatFailsLeavesItsReasonForTheCommit) {
+  tavlo_files::ReplacingFile full("/dev/full");
+  ASSERT_TRUE(full.isOpen());
+  EXPECT_FALSE(full.write(bytesOf("lost")));
+  EXPECT_EQ(full.writeError(), ENOSPC);
+  errno = 0;
+  EXPECT_FALSE(full.commit());
+  EXPECT_EQ(errno, ENOSPC);
+  errno = 0;
+  EXPECT_FALSE(tavlo_files::replaceFileAtomically("/dev/full", bytesOf("lost")));
+  EXPECT_EQ(errno, ENOSPC);
+  const struct {
+    int error;
+    std::string said;
+  } reasons[] = {
+      {ENOSPC, "cannot write out: the disk is full"},     {EDQUOT, "cannot write out: the disk is full"},
+      {ENAMETOOLONG, "cannot write out: the name is too long"}, {EACCES, "cannot write out: permission denied"},
+      {ENOENT, "cannot write out: no such file or directory"},  {0, "cannot write out"},
+  };
+  for (const auto& r : reasons) EXPECT_EQ(tavlo_files::cannotWriteText("out", r.error), r.said);
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ TEST_F(AudioConstructors, RefusalsSayWhatWentWrongAndOnlyMissingAssetsAreValueEr
     std::string outcome;
   } cases[] = {
       {false, CallArguments().arg(text("nope")), sound_missing},
+      // The file is there: it is not called missing.
       {false, CallArguments().arg(text("beep8")),
-       "ValueError: Sound 'beep8' not found. For sounds inside a sound bank, use 'bank/sound'."},
+       "ValueError: Sound 'beep8' cannot be decoded: beep8.wav is not a WAV file Tavlo can play."},
       {false, CallArguments(), "ValueError: Sound '' not found. For sounds inside a sound bank, use 'bank/sound'."},
       {false, CallArguments().arg(text("beep")).keyword("speed", Value::integer(2)),
        "TypeError: extra keyword arguments given"},
@@ -161,12 +162,12 @@ TEST_F(AudioConstructors, AnUnreadableSoundIsReportedOnceHoweverOftenItIsAskedFo
   tavlo_test::WavOptions eight_bit;
   eight_bit.bitsPerSample = 8;
   audio.file("beep8.wav", tavlo_test::writeWav({0.5, 0.5}, eight_bit));
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   Value value;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(construct(false, CallArguments().arg(text("beep8")), &value).rfind("ValueError: Sound 'beep8'", 0), 0u);
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "beep8.wav: Unsupported PCM bit depth (8)\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "beep8.wav: Unsupported PCM bit depth (8)\n");
 }
 
 }  // namespace

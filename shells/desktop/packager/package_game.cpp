@@ -100,9 +100,7 @@ int main(int argc, char** argv) {
   }
   // Replaced whole, so a failed write leaves the earlier package as it was.
   if (!tavlo_files::replaceFileAtomically(out.c_str(), archive)) {
-    const std::string reason = tavlo_files::writeFailureReason(errno);
-    std::fprintf(stderr, "tavlo-package: cannot write %s%s%s\n", out.c_str(), reason.empty() ? "" : ": ",
-                 reason.c_str());
+    std::fprintf(stderr, "tavlo-package: %s\n", tavlo_files::cannotWriteText(out.string(), errno).c_str());
     return kFailureExit;
   }
   return 0;

@@ -19,6 +19,8 @@ std::vector<std::string> leftByUnpacking(const Bytes& archive) {
   const auto content = HostProjectFolder::contentOfArchive(archive);
   if (!content.has_value()) return {};
   std::vector<std::string> left = content->left;
+  // What reading the archive left out is left behind as well.
+  for (const HostProjectFolder::DroppedEntry& entry : content->dropped) left.push_back(entry.name);
   std::sort(left.begin(), left.end());
   return left;
 }

@@ -8,6 +8,7 @@
 #include "platform/files/folder_listing.h"
 #include "platform/files/folder_moves.h"
 #include "platform/files/whole_file.h"
+#include "platform/files/write_failure.h"
 #include "shells/linux/host/file_names.h"
 #include "shells/linux/host/unicode_names.h"
 
@@ -35,8 +36,10 @@ std::string Failure::description() const {
       return detail;
     case Kind::Exists:
       return kOpenQuote + lastComponent() + kCloseQuote + " is there already";
-    case Kind::Write:
-      return kOpenQuote + lastComponent() + kCloseQuote + " couldn't be written";
+    case Kind::Write: {
+      const std::string why = tavlo_files::writeFailureReason(error);
+      return kOpenQuote + lastComponent() + kCloseQuote + " couldn't be written" + (why.empty() ? "" : ": " + why);
+    }
     case Kind::NotAProject:
       break;
   }

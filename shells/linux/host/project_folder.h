@@ -33,9 +33,11 @@ struct Failure {
   };
   Kind kind = Kind::NotAProject;
   std::string detail;
+  int error = 0;  // for Write, the errno of the write that failed; 0 when none is known
 
   // The text a person or a log reads: the refusal itself, "“NAME” is there
-  // already", "“NAME” couldn't be written" or "not a Tavlo project".
+  // already", "“NAME” couldn't be written" with why when known ("…: the disk
+  // is full") or "not a Tavlo project".
   std::string description() const;
 };
 
@@ -46,12 +48,20 @@ struct Listed {
 };
 using Listing = std::map<std::string, Listed>;
 
-// The files of an archive that a folder can hold, and the entry names it
-// cannot (side files beginning with "." and files in sub-folders), in the
-// core's order.
+// An entry of an archive that reading it left out, and why (a name that would
+// lead outside the project, an entry too large or damaged to read…).
+struct DroppedEntry {
+  std::string name;
+  std::string why;
+};
+
+// The files of an archive that a folder can hold, the entry names it cannot
+// (side files beginning with "." and files in sub-folders), in the core's
+// order, and the entries reading the archive left out, in its order.
 struct ArchiveContent {
   FileMap files;
   std::vector<std::string> left;
+  std::vector<DroppedEntry> dropped;
 };
 
 // Whether a folder is at the path.
@@ -95,6 +105,7 @@ std::optional<Failure> write(const FileMap& files, const std::string& destinatio
 
 struct Unpacked {
   std::vector<std::string> left;  // the archive's entries the folder does not hold
+  std::vector<DroppedEntry> dropped;  // those reading the archive left out
   std::optional<Failure> failure;
 };
 Unpacked unpack(const Bytes& archive, const std::string& destination);

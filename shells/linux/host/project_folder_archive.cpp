@@ -50,6 +50,9 @@ std::optional<ArchiveContent> contentOfArchive(const Bytes& archive) {
     const std::uint8_t* bytes = tvu_game_file(game.handle, name, &length);
     content.files[name] = bytes != nullptr && length > 0 ? Bytes(bytes, bytes + length) : Bytes{};
   }
+  for (int i = 0; i < tvu_game_left_entry_count(game.handle); ++i) {
+    content.dropped.push_back({tvu_game_left_entry(game.handle, i), tvu_game_left_entry_reason(game.handle, i)});
+  }
   if (content.files.count(std::string(settingsName)) == 0) return std::nullopt;
   return content;
 }

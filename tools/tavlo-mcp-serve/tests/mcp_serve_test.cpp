@@ -168,7 +168,7 @@ TEST(McpServe, ASaveThatCannotBeWrittenFailsTheRun) {
   fs::create_directories(folder);
   const Served served = serve({"--stdio", TAVLO_DEMO_GAME, "--save", folder.string()}, "");
   EXPECT_EQ(served.status, 1);
-  EXPECT_EQ(served.err, "tavlo-mcp-serve: cannot write " + folder.string() + "\n");
+  EXPECT_EQ(served.err, "tavlo-mcp-serve: cannot write " + folder.string() + ": is a directory\n");
   fs::remove_all(folder);
 }
 

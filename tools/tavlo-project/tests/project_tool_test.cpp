@@ -99,16 +99,33 @@ TEST_F(ProjectTool, AFolderArchivedListsTheSameFiles) {
 }
 
 TEST_F(ProjectTool, UnpackNamesWhatTheFolderLeavesOut) {
+  tavlo_test::ZipWriterEntry huge{"huge.bin", tavlo_test::bytesOf("small"), tavlo_test::ZipMethod::stored};
+  huge.uncompressedSize = 300u * 1024 * 1024;
+  tavlo_test::ZipWriterEntry damaged{"bad.txt", tavlo_test::bytesOf("bad"), tavlo_test::ZipMethod::stored};
+  damaged.crc32 = 1;
   std::vector<uint8_t> archive = tavlo_test::ZipWriter()
                                      .add("settings.tavloproj", "{}")
                                      .add("main.py", "print(1)\n")
                                      .add(".credits.json", "{}")
                                      .add("art/hero.png", "png")
+                                     .add("../evil.py", "evil")
+                                     .add("/abs.py", "abs")
+                                     .add(huge)
+                                     .add(damaged)
                                      .finish();
   write("game.tavlo", std::string(archive.begin(), archive.end()));
+  // What reading the archive leaves out is named too, with why, never dropped unsaid.
+  const std::string dropped =
+      "left ../evil.py (its name would lead outside the project)\n"
+      "left /abs.py (its name would lead outside the project)\n"
+      "left huge.bin (larger than 256 MiB)\n"
+      "left bad.txt (damaged: it cannot be read)\n";
+  const Result listed = run({"files", path("game.tavlo")});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("2 settings.tavloproj\n" + dropped + "needs "), std::string::npos) << listed.out;
   const Result result = run({"unpack", path("game.tavlo"), path("Game")});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "left .credits.json\nleft art/hero.png\n");
+  EXPECT_EQ(result.out, "left .credits.json\nleft art/hero.png\n" + dropped);
   EXPECT_TRUE(fs::exists(path("Game/main.py")));
   EXPECT_TRUE(fs::exists(path("Game/settings.tavloproj")));
   EXPECT_FALSE(fs::exists(path("Game/art")));
@@ -438,7 +455,8 @@ TEST_F(ProjectTool, FailuresSayWhatAndExitThree) {
   write("game/settings.tavloproj", "{}");
   const Result unwritable = run({"archive", path("game"), path("no/such/folder/out.tavlo")});
   EXPECT_EQ(unwritable.status, 3);
-  EXPECT_EQ(unwritable.err, "tavlo-project: cannot write " + path("no/such/folder/out.tavlo") + "\n");
+  EXPECT_EQ(unwritable.err,
+            "tavlo-project: cannot write " + path("no/such/folder/out.tavlo") + ": no such file or directory\n");
 }
 
 // The wrong argument is named first, before any project is read, then the usage.

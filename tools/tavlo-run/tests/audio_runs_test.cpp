@@ -169,10 +169,13 @@ TEST_F(AudioRun, SoundRefusalsRaiseTheirErrors) {
   write("beep8.wav", tavlo_test::writeWav({0.5, 0.5}, eight_bit));
   write("beep.wav", beep(10));
   write("main.py", "def update():\n    if time.frame == 1:\n        Sound('beep8')\n");
+  // A file that is there is not called missing; why it does not decode goes to standard error.
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(run(3), 1);
-  EXPECT_EQ(printed, "Engine::start\nbeep8.wav: Unsupported PCM bit depth (8)\n");
-  EXPECT_THAT(messages, HasSubstr("error at tick 1: ValueError: Sound 'beep8' not found. For sounds inside a sound "
-                                  "bank, use 'bank/sound'.\n"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "beep8.wav: Unsupported PCM bit depth (8)\n");
+  EXPECT_EQ(printed, "Engine::start\n");
+  EXPECT_THAT(messages, HasSubstr("error at tick 1: ValueError: Sound 'beep8' cannot be decoded: beep8.wav is not a "
+                                  "WAV file Tavlo can play.\n"));
 
   write("main.py", "def update():\n    Sound('beep', speed=2)\n");
   EXPECT_EQ(run(3), 1);

@@ -319,8 +319,8 @@ TEST_F(RunProject, NothingRunsWhenArgumentsInputOrOutputsAreBad) {
       {{"--input", (out / "bad-input.txt").string()},
        "tavlo-run: " + (out / "bad-input.txt").string() + ":2: unknown key 'zz'\n"},
       {{"--input", missing}, "tavlo-run: " + missing + ": no such file\n"},
-      {{"--frames", missing}, "tavlo-run: " + missing + ": cannot be written\n"},
-      {{"--audio", missing}, "tavlo-run: " + missing + ": cannot be written\n"},
+      {{"--frames", missing}, "tavlo-run: " + missing + ": cannot be written: no such file or directory\n"},
+      {{"--audio", missing}, "tavlo-run: " + missing + ": cannot be written: no such file or directory\n"},
       {{"--storage", missing}, "tavlo-run: --storage " + missing + " is not a folder\n"},
       {{"--ticks", "400000", "--audio", (out / "long.wav").string()},
        "tavlo-run: --audio holds at most "},
@@ -343,7 +343,7 @@ TEST_F(RunProject, FramesThatCannotBeWrittenFailTheRun) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   heroGame();
   EXPECT_EQ(run({"--ticks", "40", "--frames", "/dev/full"}), kExitBadRun);
-  EXPECT_THAT(diagnostics.str(), HasSubstr("could not be written"));
+  EXPECT_EQ(diagnostics.str(), "tavlo-run: /dev/full: cannot be written: the disk is full\n");
   EXPECT_EQ(runtime->calls.back(), "shutdown");
 }
 

@@ -336,7 +336,7 @@ TEST_F(ViewToolTest, KindsWithoutAViewAndUnwritableOutputsFail) {
 
   const std::string missing = (dir / "no-such-folder" / "kit.png").string();
   EXPECT_EQ(run({"picture", "0", missing}), 1);
-  EXPECT_EQ(err, "tavlo-view: cannot write " + missing + "\n");
+  EXPECT_EQ(err, "tavlo-view: cannot write " + missing + ": no such file or directory\n");
 }
 
 TEST_F(ViewToolTest, AFailedWriteKeepsTheEarlierPicture) {
@@ -345,7 +345,7 @@ TEST_F(ViewToolTest, AFailedWriteKeepsTheEarlierPicture) {
   const auto before = fs::file_size(png);
   fs::create_directory(dir / "kit.png.saving");  // the temporary file cannot be made
   EXPECT_EQ(run({"picture", "0", png.string()}), 1);
-  EXPECT_EQ(err, "tavlo-view: cannot write " + png.string() + "\n");
+  EXPECT_EQ(err, "tavlo-view: cannot write " + png.string() + ": is a directory\n");
   EXPECT_EQ(fs::file_size(png), before);
   EXPECT_EQ(load(png).width, 100);
 }
