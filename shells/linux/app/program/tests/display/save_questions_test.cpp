@@ -241,6 +241,29 @@ TEST_F(SaveQuestions, ChangesThatCannotBeWrittenOpenWithTheirFileNextTime) {
   EXPECT_EQ(alerts().size(), 1u) << said_.str();
 }
 
+// Saved somewhere else instead (Save As), the kept version lives there: it is
+// written there from then on, and nothing of it stays kept for its old file.
+TEST_F(SaveQuestions, AKeptVersionSavedElsewhereIsWrittenThereFromThenOn) {
+  AppDelegate& app = start();
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  const std::string before = read(path("Game.tavlo"));
+  editUnwritable(*app.projects()[0], path("Game.tavlo"));
+  tickFor(1);
+  app_.reset();
+  std::filesystem::remove(path("Game.tavlo.saving"));
+  AppDelegate& next = start();
+  next.openProject(path("Game.tavlo"));
+  ASSERT_EQ(next.projects().size(), 1u);
+  AppWindowController& window = *next.projects()[0];
+  ASSERT_EQ(window.session().save(path("Copy.tavlo")), 0);
+  window.session().setFile("main.py", bytes("# after the copy\n"));
+  tickFor(1);
+  EXPECT_EQ(mainOf(path("Copy.tavlo")), "# after the copy\n") << "the copy's own edits wait for a save";
+  EXPECT_EQ(read(path("Game.tavlo")), before);
+  EXPECT_TRUE(kept().empty()) << said_.str();
+}
+
 // A folder project's changes that cannot be written are kept aside as an
 // archive's are: the folder opens with them next time and takes them once the
 // person saves; where another program changed the folder meanwhile, the
