@@ -318,4 +318,23 @@ TEST_F(HomeOpenProjects, AMovedFoldersKeptChangesAreOfferedForTheFolder) {
   }
 }
 
+// The question about a moved folder's kept changes, as a person sees it.
+TEST_F(HomeOpenProjects, TheMovedFoldersQuestionIsPictured) {
+  ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+  const auto files = tavlo_host::HostProjectFolder::content(path("Maze"));
+  ASSERT_TRUE(files.has_value());
+  const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+  ASSERT_TRUE(archive.has_value());
+  ASSERT_TRUE(shellPlaces_->unsaved().keep(*archive, path("Maze"), "Maze", "", true));
+  std::filesystem::rename(path("Maze"), path("Maze Two"));
+  AppDelegate& app = startHome("", true);
+  const pid_t answering =
+      pictureAndAnswer("“Maze” is no longer where it was", pictureFile("tavlo-moved-folder-question.png"));
+  run(1, "unsaved:" + tavlo_host::UnsavedPlaces::recoveryId(path("Maze")));
+  EXPECT_TRUE(pictured(answering)) << "no question was pictured";
+  tavlo_app::Panels::shared().poll();
+  EXPECT_TRUE(app.projects().empty()) << "Return asks where the folder is, and the panel was cancelled";
+  EXPECT_FALSE(exists(path("Maze")));
+}
+
 }  // namespace
