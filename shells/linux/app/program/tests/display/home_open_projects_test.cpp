@@ -256,9 +256,12 @@ TEST_F(HomeOpenProjects, TheConversionsQuestionIsPictured) {
 TEST_F(HomeOpenProjects, AMovedFoldersKeptChangesAreOfferedForTheFolder) {
   struct Case {
     const char* how;
-    bool found;  // the person shows where the folder is now; else saves a copy
+    bool found;        // the person shows where the folder is now; else saves a copy
+    bool emptyFolder;  // a folder that is no project stands at its old place
   };
-  const Case cases[] = {{"found where it is now", true}, {"saved as a copy", false}};
+  const Case cases[] = {{"found where it is now", true, false},
+                        {"saved as a copy", false, false},
+                        {"found, with an empty folder at its old place", true, true}};
   const std::string asked =
       "tavlo scripted: alert \"“Maze” is no longer where it was\" \"Tavlo kept changes to this project folder that "
       "couldn't be written. Find the folder where it is now, or save them as a copy.\" [Find the Folder…|Save a "
@@ -283,6 +286,7 @@ TEST_F(HomeOpenProjects, AMovedFoldersKeptChangesAreOfferedForTheFolder) {
     app_.reset();
     std::filesystem::remove(path("Maze/main.py.saving"));
     std::filesystem::rename(path("Maze"), path("Maze Two"));
+    if (c.emptyFolder) std::filesystem::create_directories(path("Maze"));
     const auto entries = shellPlaces_->unsaved().entries();
     ASSERT_EQ(entries.size(), 1u);
     ASSERT_EQ(entries[0].place, path("Maze"));
@@ -292,7 +296,8 @@ TEST_F(HomeOpenProjects, AMovedFoldersKeptChangesAreOfferedForTheFolder) {
     run(1, "unsaved:" + entries[0].id);
     loop_.runDue();
     tavlo_app::Panels::shared().poll();
-    EXPECT_FALSE(exists(path("Maze"))) << "written at the folder's old place";
+    const auto oldPlace = [&] { return c.emptyFolder ? namesIn(path("Maze")).empty() : !exists(path("Maze")); };
+    EXPECT_TRUE(oldPlace()) << "written at the folder's old place";
     ASSERT_FALSE(alerts().empty()) << said_.str();
     EXPECT_EQ(alerts()[0], asked + (c.found ? "1" : "2"));
     ASSERT_EQ(app.projects().size(), 1u) << said_.str();
@@ -315,7 +320,7 @@ TEST_F(HomeOpenProjects, AMovedFoldersKeptChangesAreOfferedForTheFolder) {
     }
     this->tick();
     EXPECT_TRUE(shellPlaces_->unsaved().entries().empty()) << "written: the copy aside has done its work";
-    EXPECT_FALSE(exists(path("Maze")));
+    EXPECT_TRUE(oldPlace());
   }
 }
 
