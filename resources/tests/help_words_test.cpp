@@ -1,5 +1,5 @@
-// What newcomers type into the help's search field finds the page they need,
-// in every language the help is written in.
+// What the help says, in every language it is written in: newcomers' words
+// find the page they need, and the sprite editor's page says what the wheel does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,26 @@ TEST(HelpSearchWords, KeepingAHighScoreIsFoundInEveryLanguage) {
   }
   help::library().setLocale("en");
   help::library().clear();
+}
+
+// The wheel moves over a picture and zooms it only with Ctrl held: the
+// paragraph that names the wheel names Ctrl too.
+TEST(HelpWords, TheSpriteEditorsPageSaysCtrlZoomsWithTheWheel) {
+  const struct {
+    const char* locale;
+    const char* wheel;
+    const char* ctrl;  // the key as that language's keyboards label it
+  } pages[] = {{"en", "wheel", "Ctrl"},    {"de", "Mausrad", "Strg"}, {"es", "rueda", "Ctrl"},
+               {"fr", "molette", "Ctrl"},  {"ja", "ホイール", "Ctrl"}, {"ko", "휠", "Ctrl"},
+               {"zh-Hans", "滚轮", "Ctrl"}};
+  for (const auto& page : pages) {
+    const std::string text = readText(kShare / "Help" / page.locale / "docs" / "sprite-editor.md");
+    const size_t at = text.find(page.wheel);
+    ASSERT_NE(at, std::string::npos) << page.locale;
+    const size_t start = text.rfind("\n\n", at);
+    const std::string paragraph = text.substr(start, text.find("\n\n", at) - start);
+    EXPECT_NE(paragraph.find(page.ctrl), std::string::npos) << page.locale << ":" << paragraph;
+  }
 }
 
 }  // namespace
