@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/base/line_breaks.h"
+#include "editor/base/kept_bytes.h"
 #include "editor/chrome/chrome.h"
 #include "editor/project/game_handle.h"
 #include "editor/window/pane_kinds.h"
@@ -45,10 +45,10 @@ void Chrome::flushEdits(const ParkedView& p) {
     const std::string file = std::string(p.fileName) + ".py";
     const std::vector<uint8_t>* held = g.file(file);
     if (!held) return;
-    const std::string text = withLineBreaksOf(paneServices().text(*p.view),
-                                              std::string_view(reinterpret_cast<const char*>(held->data()), held->size()));
-    if (!differs(file, text)) return;
-    g.setFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    const std::vector<uint8_t> bytes = keptBytes(
+        std::string_view(reinterpret_cast<const char*>(held->data()), held->size()), paneServices().text(*p.view));
+    if (bytes == *held) return;
+    g.setFile(file, bytes.data(), bytes.size());
     queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
     return;
   }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "editor/assets/panels/find_view.h"
-#include "editor/base/line_breaks.h"
+#include "editor/base/kept_bytes.h"
 #include "editor/window/project_session.h"
 #include "editor/code/code_view.h"
 #include "editor/code/text_buffer.h"
@@ -131,10 +131,9 @@ code::CodeView* FindView::scriptCodeView(const std::string& name) const {
 
 void FindView::storeScript(const std::string& name, const std::string& text) {
   const std::vector<uint8_t>* held = session->file(name);
-  const std::string written =
-      withLineBreaksOf(text, held ? std::string_view(reinterpret_cast<const char*>(held->data()), held->size())
-                                  : std::string_view());
-  session->setFile(name, reinterpret_cast<const uint8_t*>(written.data()), written.size());
+  const std::vector<uint8_t> written = keptBytes(
+      held ? std::string_view(reinterpret_cast<const char*>(held->data()), held->size()) : std::string_view(), text);
+  session->setFile(name, written.data(), written.size());
 }
 
 uint32_t FindView::replaceAll() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "editor/base/kept_bytes.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/file_names.h"
 #include "shells/linux/host/host_session.h"
@@ -127,7 +128,9 @@ void HostSession::reconcileCode(const Pane& pane, const std::string& tab, bool c
     return;
   }
   const std::string text = CoreBytes::text(bytes);
-  if (text.empty() || text != viewText(pane.view)) {
+  // A view that shows the file already keeps its undo: compared as it shows
+  // it, so a file of CR LF breaks is not taken for a change.
+  if (text.empty() || tvu::shownScriptText(text) != viewText(pane.view)) {
     CoreBytes::with(CoreBytes::bytes(text), [&](const std::uint8_t*, std::uint32_t count) {
       tvu_view_set_text(pane.view, text.c_str(), count);
       return true;
@@ -136,7 +139,6 @@ void HostSession::reconcileCode(const Pane& pane, const std::string& tab, bool c
   const std::string module = name.ends_with(kScript) ? name.substr(0, name.size() - kScript.size()) : name;
   tvu_view_set_module_name(pane.view, module.c_str());
   setSiblings(pane.view, name);
-  shownAs(name, bytes, text);
   loaded[pane.view] = Loaded{pane.view, name, viewText(pane.view), 0, bytes};
 }
 

@@ -102,6 +102,45 @@ TEST_F(EditSync, AnEditKeepsTheFilesLineBreaks) {
   EXPECT_EQ(text(0), "# c\na = 1\nb = 2\n");
 }
 
+// Scripts with bytes that are not UTF-8 (shown as U+FFFD) or with lines
+// ending in both CR LF and LF: every byte nobody changed is stored as it was,
+// however many edits the file takes while open and wherever on a line they fall.
+TEST_F(EditSync, BytesNobodyChangedKeepTheirValue) {
+  std::string longScript;
+  for (int line = 0; line < 2100; ++line) longScript += "# caf\xE9 " + std::to_string(line) + "\n";
+  add("long.py", longScript);
+  add("short.py", "x = 1\n# caf\xE9\n");
+  add("mixed.py", "a = 1\r\nb = 2\nc = 3\r\nd = 4\n");
+  open();
+  show({{"code", "long"}, {"code", "short"}, {"code", "mixed"}});
+  const auto typeAt = [this](std::size_t pane, std::int64_t line, std::int64_t column, const std::string& typed) {
+    tvu_view_go_to(view(pane), line, column);
+    tvu_view_insert_text(view(pane), typed.c_str(), static_cast<std::uint32_t>(typed.size()));
+    session->syncAllEdits();
+  };
+  const auto replaced = [this](const std::string& name) {
+    const std::string bytes = file(name);
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("\xEF\xBF\xBD"); at != std::string::npos; at = bytes.find("\xEF\xBF\xBD", at + 1)) ++count;
+    return count;
+  };
+
+  // End, type; Home, type: on the line of the byte, after it and then before it.
+  typeAt(1, 1, 1000, " au lait");
+  typeAt(1, 1, 0, "un ");
+  EXPECT_EQ(file("short.py"), "x = 1\nun # caf\xE9 au lait\n");
+
+  // The long script, edited on its first line and then on its last.
+  typeAt(0, 0, 0, "x");
+  typeAt(0, 2099, 1000, "!");
+  EXPECT_EQ(replaced("long.py"), 0u);
+  EXPECT_TRUE(file("long.py") == "x" + longScript.substr(0, longScript.size() - 1) + "!\n");
+
+  // One line edited in a file of both breaks: the others keep theirs.
+  typeAt(2, 1, 1000, "0");
+  EXPECT_EQ(file("mixed.py"), "a = 1\r\nb = 20\nc = 3\r\nd = 4\n");
+}
+
 TEST_F(EditSync, OnlyTheFocusedCodePaneSyncsPerFrame) {
   open();
   show({{"code", "main"}, {"sprite", "ball.png"}}, 1);
