@@ -220,6 +220,20 @@ TEST_F(FindPane, UndoInThePaneTakesBackTheLastReplaceAllWhereNothingChangedSince
   EXPECT_NE(b.text().find("health"), std::string::npos);
 }
 
+TEST_F(FindPane, ReplaceAllAndItsUndoKeepTheBytesTheyDidNotReplace) {
+  // A Latin-1 letter between two matches on one line, and lines of both breaks,
+  // in a pane that shows the letter as U+FFFD.
+  const std::string original = "hp = 1 # caf\xE9 hp\r\nhp = 2\nx = 3\r\n";
+  setText(session, "a.py", original);
+  static_cast<code::CodeView&>(*scriptView(this, "a.py")).set_text("hp = 1 # caf\uFFFD hp\nhp = 2\nx = 3\n");
+  TVUViewHandle handle{&view, 0};
+  tvu_find_set(&handle, "hp", "health", 0);
+  ASSERT_EQ(tvu_find_replace_all(&handle), 1u);
+  EXPECT_EQ(textOf(session.file("a.py")), "health = 1 # caf\xE9 health\r\nhealth = 2\nx = 3\r\n");
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(textOf(session.file("a.py")), original);
+}
+
 TEST_F(FindPane, WithoutAProjectNothingIsSearchedOrReplaced) {
   FindView alone;
   openView(alone, TVU_VIEW_FIND, nullptr, nullptr);
