@@ -631,6 +631,7 @@ class Chrome : public View {
   void destroyView(View*& view, TVUViewHandle*& handle);
   void evictParked();
   void flushEdits(const ParkedView& parkedView);
+  void handOverScript(const PaneSlot& slot);
   void dressView(View& view, uint32_t paneId) const;
   TVUViewHandle* newHandle(View* view) const;
   void attachToGame(View* view, int32_t viewKind) const;

@@ -130,11 +130,22 @@ void HostSession::reconcileCode(const Pane& pane, const std::string& tab, bool c
   const std::string text = CoreBytes::text(bytes);
   // A view that shows the file already keeps its undo: compared as it shows
   // it, so a file of CR LF breaks is not taken for a change.
-  if (text.empty() || tvu::shownScriptText(text) != viewText(pane.view)) {
-    CoreBytes::with(CoreBytes::bytes(text), [&](const std::uint8_t*, std::uint32_t count) {
-      tvu_view_set_text(pane.view, text.c_str(), count);
-      return true;
+  const std::string shown = tvu::shownScriptText(text);
+  if (text.empty() || shown != viewText(pane.view)) {
+    // Another pane on the file that shows it so already (one a Replace All
+    // changed) lends its text with its history: Undo in either takes it back.
+    const auto showing = text.empty() ? panes.end() : std::find_if(panes.begin(), panes.end(), [&](const Pane& other) {
+      const auto mirror = other.view != pane.view && other.isCode() ? loaded.find(other.view) : loaded.end();
+      return mirror != loaded.end() && mirror->second.name == name && viewText(other.view) == shown;
     });
+    if (showing != panes.end()) {
+      tvu_view_follow_text(pane.view, showing->view);
+    } else {
+      CoreBytes::with(CoreBytes::bytes(text), [&](const std::uint8_t*, std::uint32_t count) {
+        tvu_view_set_text(pane.view, text.c_str(), count);
+        return true;
+      });
+    }
   }
   const std::string module = name.ends_with(kScript) ? name.substr(0, name.size() - kScript.size()) : name;
   tvu_view_set_module_name(pane.view, module.c_str());

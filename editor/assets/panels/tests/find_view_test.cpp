@@ -202,10 +202,19 @@ TEST_F(FindPane, UndoInThePaneTakesBackTheLastReplaceAllWhereNothingChangedSince
   EXPECT_EQ(filesChanged, 2);
   EXPECT_FALSE(undoable());
   EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 0);
-  // The file's own view can put the replacement back.
+  // The undo was the file's own view's: its Redo, and the pane's, put the replacement back.
   TVUViewHandle a{codeViews["a.py"].get(), 0};
-  EXPECT_EQ(tvu_view_edit(&a, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(tvu_view_edit_state(&a) & 2, 2u);
+  EXPECT_EQ(view.commandState("edit.redo", nullptr), 1u);
+  EXPECT_EQ(tvu_view_edit(&a, TVU_EDIT_REDO), 1);
   EXPECT_EQ(static_cast<code::CodeView&>(*codeViews["a.py"]).text(), "health = 1\nhealth = health\n");
+  EXPECT_EQ(tvu_view_edit(&a, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_REDO), 1);
+  EXPECT_EQ(textOf(session.file("a.py")), "health = 1\r\nhealth = health\r\n");
+  EXPECT_EQ(textOf(session.file("b.py")), "print(health)\n");
+  EXPECT_EQ(view.commandState("edit.redo", nullptr), 0u);
+  EXPECT_TRUE(undoable());
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 1);
 
   // A file edited after the replacement keeps that edit; the others go back.
   setText(session, "a.py", "hp = 1\n");
