@@ -356,6 +356,9 @@ class Chrome : public View {
   bool drawKind(uint32_t id, uint32_t kind);
   View* scriptView(const char* name);
   void syncFiles();
+  // Closes every document tab of the layout that names no file of the game (a
+  // layout stored for another copy of the project); whether any closed.
+  bool dropTabsWithoutFiles();
   // Tabs and editors of the file `name` now show `newName`; an empty new name
   // closes its tabs. Whether a tab changed.
   bool followFile(const std::string& name, const std::string& newName);

@@ -228,6 +228,23 @@ View* Chrome::scriptView(const char* name) {
   return view;
 }
 
+bool Chrome::dropTabsWithoutFiles() {
+  if (!game) return false;
+  game::Session& g = *sessionOf(game);
+  const std::vector<std::string>& names = g.fileNames();
+  bool dropped = false;
+  for (uint32_t i = 0; i < layout_.paneCount(); ++i) {
+    Pane& pane = *layout_.paneAt(i);
+    if (!paneKindIsDocument(pane.kind)) continue;
+    for (uint32_t t = pane.tabCount; t-- > 0;) {
+      if (g.file(fileForTab(names, pane.tabName(t)))) continue;
+      layout_.closeTab(pane.id, t);
+      dropped = true;
+    }
+  }
+  return dropped;
+}
+
 bool Chrome::followFile(const std::string& name, const std::string& newFile) {
   const std::string oldName = moduleNameOf(name.c_str());
   const std::string newName = newFile.empty() ? std::string() : moduleNameOf(newFile.c_str());

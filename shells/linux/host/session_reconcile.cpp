@@ -6,6 +6,7 @@
 #include <set>
 
 #include "editor/base/kept_bytes.h"
+#include "editor/project/asset_names.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/file_names.h"
 #include "shells/linux/host/host_session.h"
@@ -36,14 +37,6 @@ bool isTextKind(const std::string& name) {
   return extension == "py" || extension == "md" || extension == "json" || extension == "txt";
 }
 
-std::string pathWithoutExtension(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
-  if (dot == (slash == std::string::npos ? 0 : slash + 1)) return name;
-  return name.substr(0, dot);
-}
-
 }  // namespace
 
 std::vector<std::string> HostSession::fileNames() const {
@@ -62,17 +55,7 @@ std::optional<std::string> HostSession::fileText(const std::string& name) const 
   return CoreBytes::text(*bytes);
 }
 
-std::string HostSession::resolve(const std::string& name) const {
-  if (name.empty()) return "";
-  const std::vector<std::string> names = fileNames();
-  if (std::find(names.begin(), names.end(), name) != names.end()) return name;
-  const std::string script = name + std::string(kScript);
-  if (std::find(names.begin(), names.end(), script) != names.end()) return script;
-  for (const std::string& file : names) {
-    if (pathWithoutExtension(file) == name) return file;
-  }
-  return script;
-}
+std::string HostSession::resolve(const std::string& name) const { return tvu::fileForTab(fileNames(), name); }
 
 void HostSession::reconcile(bool check) {
   const std::map<std::uint32_t, std::string> tabs = paneTabs();
