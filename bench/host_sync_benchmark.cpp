@@ -16,10 +16,8 @@
 namespace {
 
 void BM_FrameSyncWithoutChange(benchmark::State& state) {
-  const std::vector<std::uint8_t> archive = tavlo_bench::arenaArchive({{"enemies.py", "e = 1\n"}});
   tavlo_host::ManualLoop loop;
-  auto session = archive.empty() ? nullptr
-                                 : tavlo_host::HostSession::create(archive, std::nullopt, "Arena", nullptr, loop);
+  const auto session = tavlo_bench::arenaSession({{"enemies.py", "e = 1\n"}}, loop);
   if (session == nullptr) {
     state.SkipWithError("the demo game is missing: build the target demo_game");
     return;
@@ -50,11 +48,8 @@ void BM_CheckingReconcileWithALargeSprite(benchmark::State& state) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSide) * kSide * 4);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
   const std::vector<std::uint8_t> big = tavlo_test::writePng(kSide, kSide, pixels);
-  const std::vector<std::uint8_t> archive =
-      tavlo_bench::arenaArchive({{"big.png", std::string(big.begin(), big.end())}});
   tavlo_host::ManualLoop loop;
-  auto session = archive.empty() ? nullptr
-                                 : tavlo_host::HostSession::create(archive, std::nullopt, "Arena", nullptr, loop);
+  const auto session = tavlo_bench::arenaSession({{"big.png", std::string(big.begin(), big.end())}}, loop);
   if (session == nullptr) {
     state.SkipWithError("the demo game is missing: build the target demo_game");
     return;
@@ -78,10 +73,8 @@ void BM_TypingInALatin1Script(benchmark::State& state) {
   const auto lines = static_cast<int>(state.range(0));
   std::string script;
   for (int line = 0; line < lines; ++line) script += "# caf\xE9 " + std::to_string(line) + "\r\n";
-  const std::vector<std::uint8_t> archive = tavlo_bench::arenaArchive({{"latin.py", script}});
   tavlo_host::ManualLoop loop;
-  auto session = archive.empty() ? nullptr
-                                 : tavlo_host::HostSession::create(archive, std::nullopt, "Arena", nullptr, loop);
+  const auto session = tavlo_bench::arenaSession({{"latin.py", script}}, loop);
   if (session == nullptr) {
     state.SkipWithError("the demo game is missing: build the target demo_game");
     return;
