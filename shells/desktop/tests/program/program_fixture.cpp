@@ -101,6 +101,8 @@ void PlayerProgram::SetUp() {
   environment("WAYLAND_DISPLAY", std::nullopt);
   environment("SDL_VIDEODRIVER", "x11");
   environment("SDL_AUDIODRIVER", "dummy");
+  // The person's own folder for saved data is the scratch folder's, never the machine's.
+  environment("XDG_DATA_HOME", path("data"));
   // Mesa, X and SDL keep allocations until the process ends.
   environment("LSAN_OPTIONS", std::string("suppressions=") + TAVLO_LSAN_SUPPRESSIONS);
   if (const std::string preload = sanitizerPreload(); !preload.empty()) environment("LD_PRELOAD", preload);
@@ -175,6 +177,7 @@ pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(kExecFailedStatus);
+    for (const int ignored : ignored_) signal(ignored, SIG_IGN);
     execve(argv[0], argv.data(), envp.data());
     _exit(kExecFailedStatus);
   }

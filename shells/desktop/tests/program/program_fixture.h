@@ -45,6 +45,8 @@ class PlayerProgram : public ::testing::Test {
   std::optional<std::string> environmentValue(const std::string& name) const;
   // Takes the program off the display: no X or Wayland server, no driver asked for.
   void withoutDisplay();
+  // The program starts with `signal` ignored, as nohup starts it with SIGHUP.
+  void startIgnoring(int signal) { ignored_.push_back(signal); }
 
   // Runs xdotool with these arguments on the program's display; true when it succeeded.
   bool xdotool(const std::string& arguments) const;
@@ -67,5 +69,6 @@ class PlayerProgram : public ::testing::Test {
  private:
   std::string folder_;
   std::map<std::string, std::optional<std::string>> environment_;
+  std::vector<int> ignored_;  // signals the program starts with ignored
   std::vector<pid_t> running_;
 };
