@@ -120,6 +120,7 @@ class WebExport(unittest.TestCase):
         # then have no module name to suppress; the player's own leaks are its tests' to find.
         options = os.environ.get("ASAN_OPTIONS", "")
         environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                           XDG_DATA_HOME=os.path.join(self.scratch, "data"),
                            ASAN_OPTIONS=(options + ":" if options else "") + "detect_leaks=0")
         run([ARGS.player, os.path.join(self.site_root, name, "game.tavlo"), "--ticks", str(TICKS),
              "--screenshot", picture], env=environment)
