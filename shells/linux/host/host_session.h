@@ -265,6 +265,10 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // What the session holds is not written yet (a version kept while its file
   // could not be written, opened again): autosave writes it as it would an edit.
   void markUnwritten() { noteEdit(); }
+  // Such a version goes to its place only once the person saves: while writes
+  // are held, every write fails at once with ECANCELED, writing nothing, and
+  // `onWriteFailed` hears it, so that the window keeps what changes meanwhile.
+  bool writesHeld = false;
 
   // An archive project with a file saves in the background once the shell
   // gives `backgroundWrite`: autosave then takes a snapshot of the archive on
@@ -414,6 +418,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   void reconcileGuide(const Pane& pane);
   std::vector<std::uint8_t> fileOrEmpty(const std::string& name) const;
   bool writeFolder(double at);
+  // A write of `generation` that failed at `at` (errno set): said, and tried again later.
+  bool writeFailed(std::uint32_t generation, double at);
   // Files renamed outside: a name gone from the folder whose agreed bytes came
   // back under a name the project lacks. The game, the tabs and the editors
   // follow; both names leave `changes`. Whether any did.
@@ -448,11 +454,6 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   double retryAt_ = 0;               // when a failed write is tried again without an edit
   bool editedSinceFailure_ = false;  // an edit came after the last failed write
   std::map<std::string, std::vector<std::uint8_t>> keptDeleted_;
-  // By file name: the bytes a code view's text was last shown from, for the
-  // files that are not UTF-8, so that storing an edit keeps the bytes around it.
-  std::map<std::string, std::vector<std::uint8_t>> shownFrom_;
-  // Notes that a code view now shows `bytes` of the file.
-  void shownAs(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& text);
   TVUAutosave* autosave_ = nullptr;
   std::shared_ptr<BackgroundSave> background_;  // the background write under way; none between writes
   std::uint64_t backgroundSaves_ = 0;           // background writes started, each one's number
