@@ -166,10 +166,12 @@ class ToolFaults(unittest.TestCase):
              "tavlo-run: /dev/full: cannot be written: " + disk_full),
             ("tavlo-run", ["{game}", "--ticks", "2", "--audio", long_name + ".wav"], 3,
              "tavlo-run: %s.wav: cannot be written: %s" % (long_name, too_long)),
-            ("tavlo-synth", ["render", "{mid}", "--out", "/dev/full"], 1, "tavlo-synth: cannot write /dev/full: " + disk_full),
+            ("tavlo-synth", ["render", "{mid}", "--out", "/dev/full"], 1,
+             "tavlo-synth: cannot write /dev/full: " + disk_full),
             ("tavlo-synth", ["render", "{mid}", "--out", long_name + ".wav"], 1,
              "tavlo-synth: cannot write %s.wav: %s" % (long_name, too_long)),
-            ("tavlo-project", ["archive", "{game}", "/dev/full"], 3, "tavlo-project: cannot write /dev/full: " + disk_full),
+            ("tavlo-project", ["archive", "{game}", "/dev/full"], 3,
+             "tavlo-project: cannot write /dev/full: " + disk_full),
             ("tavlo-project", ["archive", "{game}", long_name + ".tavlo"], 3,
              "tavlo-project: cannot write %s.tavlo: %s" % (long_name, too_long)),
             ("tavlo-project", ["run", "{game}", "--ticks", "1", "--save", "/dev/full"], 3,
@@ -178,7 +180,8 @@ class ToolFaults(unittest.TestCase):
              "tavlo-project: \u201c%s\u201d couldn't be written: %s" % ("a" * 300, too_long)),
             ("tavlo-mcp-serve", ["--stdio", "{game}", "--save", "/dev/full"], 1,
              "tavlo-mcp-serve: cannot write /dev/full: " + disk_full),
-            ("tavlo-view", ["picture", "0", "/dev/full", "--boxes"], 1, "tavlo-view: cannot write /dev/full: " + disk_full),
+            ("tavlo-view", ["picture", "0", "/dev/full", "--boxes"], 1,
+             "tavlo-view: cannot write /dev/full: " + disk_full),
             ("tavlo-package", ["/dev/full", "{game}"], 1, "tavlo-package: cannot write /dev/full: " + disk_full),
         ]
         for tool, arguments, status, said in cases:
@@ -208,8 +211,8 @@ class ToolFaults(unittest.TestCase):
         ]
         for tool, arguments, status, said in cases:
             with self.subTest(tool=tool, arguments=" ".join(arguments)):
-                script = 'mount -t tmpfs -o size=64k tmpfs "$1" && head -c 1000000 /dev/zero > "$1/fill" 2>/dev/null; ' \
-                         'shift; exec "$@"'
+                script = ('mount -t tmpfs -o size=64k tmpfs "$1" && head -c 1000000 /dev/zero > "$1/fill" 2>/dev/null; '
+                          'shift; exec "$@"')
                 command = ["unshare", "-rm", "sh", "-c", script, "sh", disk] + program(tool) + \
                     [a.replace("{disk}", disk) for a in arguments]
                 done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -262,7 +265,8 @@ class ToolFaults(unittest.TestCase):
                     if place == "closed":
                         command = ["sh", "-c", 'exec "$@" >&-', "sh"] + command
                     with open("/dev/full", "wb") as full:
-                        done = subprocess.run(command, input=given or b"", stdout=full if place == "/dev/full" else None,
+                        done = subprocess.run(command, input=given or b"",
+                                              stdout=full if place == "/dev/full" else None,
                                               stderr=subprocess.PIPE, timeout=DEADLINE)
                     said = done.stderr.decode(errors="replace")
                     self.assertEqual(done.returncode, status, said)

@@ -82,7 +82,9 @@ std::string parseArgs(int argc, char** argv, Options& options) {
     } else if (render && arg == "--loop") {
       options.loop = true;
     } else if (render && arg == "--voices") {
-      if (!parseInt(argv[++i], options.voices)) return "--voices needs a whole number, not '" + std::string(argv[i]) + "'";
+      if (!parseInt(argv[++i], options.voices)) {
+        return "--voices needs a whole number, not '" + std::string(argv[i]) + "'";
+      }
     } else if (render && arg == "--seconds") {
       double seconds = 0.0;
       if (!parseDouble(argv[++i], seconds) || seconds < 0.0 || seconds > kMostSeconds) {

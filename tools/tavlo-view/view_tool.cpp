@@ -276,7 +276,8 @@ std::string parse(const std::vector<std::string>& args, Options* o) {
   };
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue = std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
+    const bool takesValue =
+        std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
     if (takesValue && i + 1 == args.size()) return a + " needs a value";
     if (a == "--dark") {
       o->dark = true;
@@ -339,9 +340,9 @@ std::string parse(const std::vector<std::string>& args, Options* o) {
       }
     } else if (a == "--layout") {
       o->layout = args[++i];
-    } else if ((a == "--perform" || a == "--press")) {
+    } else if (a == "--perform" || a == "--press") {
       o->steps.push_back(WindowStep{a == "--press", args[++i], 0, {}});
-    } else if ((a == "--choose" || a == "--field")) {
+    } else if (a == "--choose" || a == "--field") {
       const std::string text = args[++i];
       const size_t equals = text.find('=');
       if (equals == std::string::npos || equals == 0) return wrongValue(a);
@@ -472,7 +473,9 @@ std::string parse(const std::vector<std::string>& args, Options* o) {
   }
   const bool fileKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->file.empty() && !fileKind) return "--file is for kinds 7, 8 and 9";
-  if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) return "--sprite-flow is for kind 7 with --file";
+  if (!o->spriteFlow.empty() && (o->file.empty() || o->kind != kSpriteKind)) {
+    return "--sprite-flow is for kind 7 with --file";
+  }
   const bool pixelKind = o->kind == kSpriteKind || o->kind == kTilemapKind || o->kind == kFontKind;
   if (!o->pixelCommands.empty() && !pixelKind) return "--pixel is for kinds 7, 8 and 9";
   if (o->begins && o->kind != TVU_VIEW_NEW_ASSET) return "--begin is for kind 43";
