@@ -124,7 +124,18 @@ std::string pythonModuleTable(const std::map<std::string, std::string>& symbolPa
   return out;
 }
 
+constexpr std::string_view kLanguageTitle = "Tavlo Script and Python";
+
 }  // namespace
+
+std::string languageHelpPage(std::string_view docsPage) {
+  if (docsPage.starts_with("<!--")) {
+    const size_t end = docsPage.find("-->");
+    docsPage.remove_prefix(end == std::string_view::npos ? docsPage.size() : end + 3);
+    while (docsPage.starts_with('\n')) docsPage.remove_prefix(1);
+  }
+  return "---\ntitle: " + std::string(kLanguageTitle) + "\n---\n" + std::string(docsPage);
+}
 
 std::map<std::string, std::string> docsReferenceFiles(const std::map<std::string, std::string>& helpFiles) {
   std::map<std::string, std::string> symbolPaths;  // page symbol -> docs path

@@ -2,10 +2,12 @@
 // plain Markdown (no front matter, links relative between the files), with the
 // forms each runtime takes, and a start page that also lists every name of the
 // player's Python module. One generator for both, so neither is written by hand.
+// The other way round, the docs folder's language page becomes a help page.
 #pragma once
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace tavlo_help_reference {
 
@@ -15,5 +17,12 @@ inline constexpr const char* kDocsReferenceFolder = "docs/reference";
 // Every docs page by its path below the docs reference folder ("README.md",
 // "tavlo/world/spawn.md"), made from the help files `referenceFiles` writes.
 std::map<std::string, std::string> docsReferenceFiles(const std::map<std::string, std::string>& helpFiles);
+
+// Where the help keeps the language page, below the help root.
+inline constexpr const char* kLanguageHelpPath = "en/docs/language.md";
+
+// The docs folder's language page (what `tavlo-script language` writes) as a help
+// page: its title in front matter, without the note to the page's editors.
+std::string languageHelpPage(std::string_view docsPage);
 
 }  // namespace tavlo_help_reference

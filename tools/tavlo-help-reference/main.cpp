@@ -1,6 +1,7 @@
-// tavlo-help-reference OUTDIR: writes the engine reference pages and the full
-// contents file into a help folder that already holds the hand-written files;
-// with --docs DIR, the same reference as the docs folder's plain pages.
+// tavlo-help-reference OUTDIR: writes the engine reference pages, the language
+// page and the full contents file into a help folder that already holds the
+// hand-written files; with --docs DIR, the same reference as the docs folder's
+// plain pages.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@
 #endif
 #ifndef TAVLO_HELP_EXAMPLES
 #define TAVLO_HELP_EXAMPLES ""
+#endif
+#ifndef TAVLO_HELP_LANGUAGE
+#define TAVLO_HELP_LANGUAGE ""
 #endif
 
 namespace {
@@ -62,7 +66,7 @@ std::string docsSections(const std::string& contents) {
 }
 
 constexpr const char* kUsage =
-    "usage: tavlo-help-reference OUTDIR [--parameters FILE] [--examples FILE]\n"
+    "usage: tavlo-help-reference OUTDIR [--parameters FILE] [--examples FILE] [--language FILE]\n"
     "       tavlo-help-reference --docs DIR [--parameters FILE] [--examples FILE]\n";
 
 // Writes each file under `root`; false, naming the file, when one cannot be written.
@@ -87,6 +91,7 @@ bool writeFiles(const std::filesystem::path& root, const std::map<std::string, s
 int main(int argc, char** argv) {
   std::string parametersPath = TAVLO_HELP_PARAMETERS;
   std::string examplesPath = TAVLO_HELP_EXAMPLES;
+  std::string languagePath = TAVLO_HELP_LANGUAGE;
   std::string outDir;
   bool docs = false;
   for (int i = 1; i < argc; ++i) {
@@ -95,6 +100,8 @@ int main(int argc, char** argv) {
       parametersPath = argv[++i];
     } else if (arg == "--examples" && i + 1 < argc) {
       examplesPath = argv[++i];
+    } else if (arg == "--language" && i + 1 < argc) {
+      languagePath = argv[++i];
     } else if (arg == "--docs" && i + 1 < argc && outDir.empty()) {
       docs = true;
       outDir = argv[++i];
@@ -134,11 +141,18 @@ int main(int argc, char** argv) {
   std::string contents;
   if (!docs) readFile(root / "help-toc.json", contents);
   std::vector<std::string> unplaced;
-  const auto help = tavlo_help_reference::referenceFiles(notes, examples, docs ? "[]" : docsSections(contents), &unplaced);
+  auto help = tavlo_help_reference::referenceFiles(notes, examples, docs ? "[]" : docsSections(contents), &unplaced);
   if (!unplaced.empty()) {
     std::fprintf(stderr, "tavlo-help-reference: %s: no call, constructor, method or page is named %s\n",
                  examplesPath.c_str(), unplaced.front().c_str());
     return 1;
   }
-  return writeFiles(root, docs ? tavlo_help_reference::docsReferenceFiles(help) : help) ? 0 : 1;
+  if (docs) return writeFiles(root, tavlo_help_reference::docsReferenceFiles(help)) ? 0 : 1;
+  std::string language;
+  if (!readFile(languagePath, language)) {
+    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", languagePath.c_str());
+    return 1;
+  }
+  help[tavlo_help_reference::kLanguageHelpPath] = tavlo_help_reference::languageHelpPage(language);
+  return writeFiles(root, help) ? 0 : 1;
 }
