@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavlo_help_reference {
 
@@ -15,8 +16,14 @@ namespace tavlo_help_reference {
 inline constexpr const char* kDocsReferenceFolder = "docs/reference";
 
 // Every docs page by its path below the docs reference folder ("README.md",
-// "tavlo/world/spawn.md"), made from the help files `referenceFiles` writes.
-std::map<std::string, std::string> docsReferenceFiles(const std::map<std::string, std::string>& helpFiles);
+// "tavlo/world/spawn.md"), made from the help files `referenceFiles` writes. Each
+// page ends with what the player's Python runtime takes of it: its note in
+// `pythonNotes` (read from python.md like the examples, by the page's symbol
+// without "tavlo.", or "math.*" for every page below a module), else that Python
+// takes it as it stands. The note symbols that name no page go to `unplaced`.
+std::map<std::string, std::string> docsReferenceFiles(const std::map<std::string, std::string>& helpFiles,
+                                                      const std::map<std::string, std::string>& pythonNotes,
+                                                      std::vector<std::string>* unplaced);
 
 // Where the help keeps the language page, below the help root.
 inline constexpr const char* kLanguageHelpPath = "en/docs/language.md";

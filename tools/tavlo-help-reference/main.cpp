@@ -22,6 +22,9 @@
 #ifndef TAVLO_HELP_LANGUAGE
 #define TAVLO_HELP_LANGUAGE ""
 #endif
+#ifndef TAVLO_HELP_PYTHON
+#define TAVLO_HELP_PYTHON ""
+#endif
 
 namespace {
 
@@ -67,7 +70,7 @@ std::string docsSections(const std::string& contents) {
 
 constexpr const char* kUsage =
     "usage: tavlo-help-reference OUTDIR [--parameters FILE] [--examples FILE] [--language FILE]\n"
-    "       tavlo-help-reference --docs DIR [--parameters FILE] [--examples FILE]\n";
+    "       tavlo-help-reference --docs DIR [--parameters FILE] [--examples FILE] [--python FILE]\n";
 
 // Writes each file under `root`; false, naming the file, when one cannot be written.
 bool writeFiles(const std::filesystem::path& root, const std::map<std::string, std::string>& files) {
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
   std::string parametersPath = TAVLO_HELP_PARAMETERS;
   std::string examplesPath = TAVLO_HELP_EXAMPLES;
   std::string languagePath = TAVLO_HELP_LANGUAGE;
+  std::string pythonPath = TAVLO_HELP_PYTHON;
   std::string outDir;
   bool docs = false;
   for (int i = 1; i < argc; ++i) {
@@ -102,6 +106,8 @@ int main(int argc, char** argv) {
       examplesPath = argv[++i];
     } else if (arg == "--language" && i + 1 < argc) {
       languagePath = argv[++i];
+    } else if (arg == "--python" && i + 1 < argc) {
+      pythonPath = argv[++i];
     } else if (arg == "--docs" && i + 1 < argc && outDir.empty()) {
       docs = true;
       outDir = argv[++i];
@@ -147,7 +153,25 @@ int main(int argc, char** argv) {
                  examplesPath.c_str(), unplaced.front().c_str());
     return 1;
   }
-  if (docs) return writeFiles(root, tavlo_help_reference::docsReferenceFiles(help)) ? 0 : 1;
+  if (docs) {
+    std::string pythonText;
+    std::map<std::string, std::string> pythonNotes;
+    if (!readFile(pythonPath, pythonText)) {
+      std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", pythonPath.c_str());
+      return 1;
+    }
+    if (!tavlo_help_reference::readExamples(pythonText, pythonNotes, error)) {
+      std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", pythonPath.c_str(), error.c_str());
+      return 1;
+    }
+    const auto pages = tavlo_help_reference::docsReferenceFiles(help, pythonNotes, &unplaced);
+    if (!unplaced.empty()) {
+      std::fprintf(stderr, "tavlo-help-reference: %s: no page is named %s\n", pythonPath.c_str(),
+                   unplaced.front().c_str());
+      return 1;
+    }
+    return writeFiles(root, pages) ? 0 : 1;
+  }
   std::string language;
   if (!readFile(languagePath, language)) {
     std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", languagePath.c_str());
