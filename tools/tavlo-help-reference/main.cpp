@@ -68,6 +68,22 @@ std::string docsSections(const std::string& contents) {
   return out + "\n]";
 }
 
+// The texts of a file of "## SYMBOL" sections (the examples, the Python notes); false,
+// saying why on stderr, when the file cannot be read or is malformed.
+bool readSymbolTexts(const std::string& path, std::map<std::string, std::string>& out) {
+  std::string text;
+  if (!readFile(path, text)) {
+    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::string error;
+  if (!tavlo_help_reference::readExamples(text, out, error)) {
+    std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
 constexpr const char* kUsage =
     "usage: tavlo-help-reference OUTDIR [--parameters FILE] [--examples FILE] [--language FILE]\n"
     "       tavlo-help-reference --docs DIR [--parameters FILE] [--examples FILE] [--python FILE]\n";
@@ -133,16 +149,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", parametersPath.c_str(), error.c_str());
     return 1;
   }
-  std::string examplesText;
   std::map<std::string, std::string> examples;
-  if (!readFile(examplesPath, examplesText)) {
-    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", examplesPath.c_str());
-    return 1;
-  }
-  if (!tavlo_help_reference::readExamples(examplesText, examples, error)) {
-    std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", examplesPath.c_str(), error.c_str());
-    return 1;
-  }
+  if (!readSymbolTexts(examplesPath, examples)) return 1;
   const std::filesystem::path root(outDir);
   std::string contents;
   if (!docs) readFile(root / "help-toc.json", contents);
@@ -154,16 +162,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (docs) {
-    std::string pythonText;
     std::map<std::string, std::string> pythonNotes;
-    if (!readFile(pythonPath, pythonText)) {
-      std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", pythonPath.c_str());
-      return 1;
-    }
-    if (!tavlo_help_reference::readExamples(pythonText, pythonNotes, error)) {
-      std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", pythonPath.c_str(), error.c_str());
-      return 1;
-    }
+    if (!readSymbolTexts(pythonPath, pythonNotes)) return 1;
     const auto pages = tavlo_help_reference::docsReferenceFiles(help, pythonNotes, &unplaced);
     if (!unplaced.empty()) {
       std::fprintf(stderr, "tavlo-help-reference: %s: no page is named %s\n", pythonPath.c_str(),
