@@ -33,7 +33,7 @@ const std::vector<RefusedConstruct> kRefused = {
     {"Classes (`class`)",
      "class Player:\n    speed = 2\n",
      "A `component` declares the data an entity carries; functions act on it:\n\n"
-     "    component Player:\n        speed: float = 2.0\n\n    world.spawn(name=\"hero\", Player=Player())\n"},
+     "```python\ncomponent Player:\n    speed: float = 2.0\n\nworld.spawn(name=\"hero\", Player=Player())\n```"},
     {"Exceptions (`try`, `except`, `raise`)",
      "def start():\n    try:\n        world.get(\"hero\").x = 0\n    except ValueError:\n        pass\n",
      "Test a value before using it: `if e.has(Player):`, `if hero is not None:`."},
