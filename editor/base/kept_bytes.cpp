@@ -56,8 +56,15 @@ void walkShown(std::string_view raw, Plain&& plain, Other&& odd) {
       odd(i, end, std::string_view("\n"));
       i = end;
     } else if (c == '\t' || c == '\n' || (c >= 0x20 && c != 0x7F)) {
-      plain(i, i + 1);
-      ++i;
+      // A run of such bytes at once: most of a script is one.
+      size_t end = i + 1;
+      while (end < raw.size()) {
+        const auto next = static_cast<unsigned char>(raw[end]);
+        if (next >= 0x80 || next == 0x7F || (next < 0x20 && next != '\t' && next != '\n')) break;
+        ++end;
+      }
+      plain(i, end);
+      i = end;
     } else {
       odd(i, i + 1, std::string_view());
       ++i;
