@@ -139,6 +139,8 @@ class ToolFaults(unittest.TestCase):
             ("tavlo-project", ["files", twice], 3, "tavlo-project: " + said),
             ("tavlo-project", ["run", twice, "--ticks", "1"], 3, "tavlo-project: " + said),
             ("tavlo-project", ["unpack", twice, os.path.join(self.scratch, "twice")], 3, "tavlo-project: " + said),
+            ("tavlo-project", ["archive", twice, os.path.join(self.scratch, "again.tavlo")], 3,
+             "tavlo-project: " + said),
             ("tavlo-project", ["export", "web", twice, os.path.join(self.scratch, "twice.zip")], 3,
              "tavlo-project: " + said),
             ("tavlo-mcp-serve", ["--stdio", twice], 1, "tavlo-mcp-serve: " + said),
@@ -153,6 +155,7 @@ class ToolFaults(unittest.TestCase):
                 self.assertIn(line, ran[2])
         self.assertFalse(os.path.exists(os.path.join(self.scratch, "twice")))
         self.assertFalse(os.path.exists(os.path.join(self.scratch, "twice.png")))
+        self.assertFalse(os.path.exists(os.path.join(self.scratch, "again.tavlo")))
 
     def test_a_write_that_fails_says_why(self):
         long_name = os.path.join(self.scratch, "a" * 300)

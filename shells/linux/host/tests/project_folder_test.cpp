@@ -105,7 +105,7 @@ TEST_F(ProjectFolder, ANewFolderIsRefusedBeforeAnythingIsWritten) {
       {{{"main.py", bytes("")}}, path("New"), "not a Tavlo project"},
       {{{"settings.tavloproj", {}}, {"Title.png", {}}, {"title.PNG", {}}}, path("New"),
        "two files are named \u201Ctitle.PNG\u201D but for their case"},
-      {game, path("no/such/parent/New"), "\u201CNew\u201D couldn't be written"},
+      {game, path("no/such/parent/New"), "\u201CNew\u201D couldn't be written: no such file or directory"},
   };
   for (const Case& c : cases) {
     const auto failure = HostProjectFolder::write(c.files, c.destination);
