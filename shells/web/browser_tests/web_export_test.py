@@ -8,8 +8,10 @@ last picture matches the desktop player's within a small per-pixel tolerance,
 the mixer made sound, a General MIDI song is heard through the instruments the
 export carries, a held key reaches the game; a damaged and a missing
 game.tavlo each show their sentence, and a game that stops on an error says why
-on the page and on the console. Played as a person plays, in one browser
-profile: a save made just before the tab closes is found by the next visit, and
+on the page and on the console, as does one whose tick never ends. Played as a
+person plays, in one browser profile: a save made just before the tab closes is
+found by the next visit, a game whose saves localStorage cannot hold says that
+closing its tab at once may lose them and keeps them when hidden first, and
 two games on one server whose addresses differ only in punctuation keep their
 saves apart while two addresses of one page share theirs, an idle older tab never
 writes over a newer save, and saves earlier pages kept are found. Pictures are
@@ -32,6 +34,15 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import counter_game  # noqa: E402  the game that counts its starts and presses in its saved data
 import midi_game  # noqa: E402  the General MIDI game written for the test
 
+# Six megabytes the counting game saves on every tick, more than localStorage holds.
+LARGE_SAVES = '''BULK = "saved" * 1200000
+
+'''
+SAVING_BULK = '''def update():
+    storage.save("bulk", BULK)
+'''
+LARGE_SAVES_NOTICE = ("This game keeps more saved data than the browser holds at once: closing its tab while it "
+                      "plays may lose the last seconds. Switch to another tab first, and they are kept.")
 # A game whose tick 5 never ends.
 STUCK_MAIN = '''def update():
     if time.frame == 5:
@@ -232,6 +243,33 @@ class WebExport(unittest.TestCase):
             tab.close()
             _tab, said = self.start_counter(browser, "closing/index.html")
             self.assertEqual(said, "count 2 presses 1")
+        finally:
+            browser.close()
+
+    def test_a_save_too_large_for_local_storage_is_kept_by_a_hidden_tab_and_said_to_be_at_risk(self):
+        # Saves of several megabytes on every tick, more than localStorage holds: the
+        # page says once that closing its tab at once may lose the last seconds, and a
+        # tab hidden before it closes keeps the press it saved just before, each time.
+        project = counter_game.write_counter_game(os.path.join(self.scratch, "projects", "large"))
+        with open(os.path.join(project, "main.py")) as source:
+            main_py = source.read()
+        with open(os.path.join(project, "main.py"), "w") as out:
+            out.write(LARGE_SAVES + main_py.replace("def update():\n", SAVING_BULK))
+        self.export_to(project, ["large"])
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            tab, said = self.start_counter(browser, "large/index.html")
+            self.assertEqual(said, "count 1 presses 0")
+            tab.shown("notice")
+            self.assertEqual(tab.evaluate("document.getElementById('notice').textContent"), LARGE_SAVES_NOTICE)
+            for presses in (1, 2):
+                with self.subTest(presses=presses):
+                    tab.key("keydown", "Space")
+                    tab.console_line(r"^pressed %d$" % presses)
+                    tab.show_and_hide()
+                    tab.close()
+                    tab, said = self.start_counter(browser, "large/index.html")
+                    self.assertEqual(said, "count %d presses %d" % (presses + 1, presses))
         finally:
             browser.close()
 
