@@ -30,10 +30,13 @@
   // large are not tried again, each try costing a copy of the whole file.
   let noRoomFrom = Infinity;
   // The database of the copies localStorage cannot hold: each a record {time, bytes}
-  // under its file's path, as localStorage's copies are kept.
+  // under its file's path and the page's key.
   const copyDatabase = "tavlo-kept";
   const copyRecords = "copies";
   let copies = null;  // that database, once open
+  // Each page keeps its copies under keys of its own, "PATH/PAGE", so that no tab's
+  // copy, put without reading what is there, replaces another tab's newer one.
+  const page = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2);
   // The names of the files whose latest save localStorage holds no copy of.
   const uncopied = {};
 
@@ -208,7 +211,7 @@
       names.forEach(function (name) {
         const path = folder + "/" + name;
         kept[name] = fileTime(path);
-        store.put({ time: kept[name], bytes: FS.readFile(path) }, path);
+        store.put({ time: kept[name], bytes: FS.readFile(path) }, path + "/" + page);
       });
       transaction.onerror = function (event) {
         warnOnce("Keeping the game's data in the browser", transaction.error);
@@ -350,7 +353,8 @@
   }
 
   // The database of copies, read as the page opens: a copy newer than the folder's
-  // file is taken back, one the folder's store holds (or holds a newer save of) goes.
+  // file is taken back (the newest, of several pages' copies), one the folder's store
+  // holds (or holds a newer save of) goes.
   // Nothing else touches the database while the page runs, so that no transaction is
   // queued ahead of the copy written as it goes away. `done` is told whether it held
   // any copy newer than the store's.
@@ -371,10 +375,11 @@
       cursor.onsuccess = function () {
         const at = cursor.result;
         if (!at) return;
-        const name = at.key.slice(prefix.length);
+        const parts = String(at.key).slice(prefix.length).split("/");
+        const name = parts[0];
         const copy = at.value;
         const path = folder + "/" + name;
-        if (name === "" || name.indexOf("/") >= 0 || !copy || typeof copy.time !== "number" ||
+        if (parts.length !== 2 || name === "" || !copy || typeof copy.time !== "number" ||
             !(copy.bytes instanceof Uint8Array) || copy.time <= fileTime(path)) {
           at.delete();
         } else {
