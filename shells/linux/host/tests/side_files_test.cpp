@@ -172,6 +172,42 @@ TEST_F(SideFiles, AMechanicAddedOrRemovedReachesAnOpenCodePanesCheckingAtOnce) {
   tvu::packs::resetLibrary();
 }
 
+TEST_F(SideFiles, WhatIsTypedInOneModuleReachesTheOtherPanesAsItIsTyped) {
+  add("scores.py", "def add_score(n):\n    pass\n");
+  open();
+  change("main.py", "def start():\n    scores.add_score(1)\n");
+  show({{"code", "scores"}, {"code", "main"}});
+  auto& main = object<tvu::code::CodeView>(1);
+  const auto marks = [&main] {
+    std::string found;
+    for (const tvu::code::Diagnostic& d : main.diagnostics) found += d.english + "\n";
+    return found;
+  };
+  main.run_checker_now();
+  ASSERT_EQ(marks(), "");
+
+  // Typed in the left pane, not saved, the right pane still shown as it was.
+  ASSERT_TRUE(tvu_view_edit(view(0), TVU_EDIT_SELECT_ALL));
+  const std::string typed = "def add_entry(n):\n    pass\ndef new_fn():\n    pass\n";
+  tvu_view_paste(view(0), typed.c_str(), static_cast<std::uint32_t>(typed.size()));
+  session->typed = true;
+  session->syncEdits();
+
+  // The other pane checks again on its own, as the window draws it.
+  const double wake = tvu_view_wake_time(view(1));
+  ASSERT_GT(wake, 0.0) << "the other module's pane asks to be checked";
+  ASSERT_NE(tvu_view_frame(view(1), wake), nullptr);
+  EXPECT_EQ(marks(), "add_score isn't in that module.\n");
+
+  // Completion there offers what the module holds now.
+  const std::string member = "\nscores.";
+  tvu_view_paste(view(1), member.c_str(), static_cast<std::uint32_t>(member.size()));
+  ASSERT_TRUE(tvu_view_edit(view(1), TVU_EDIT_COMPLETIONS));
+  std::string offered;
+  for (const auto& item : main.completion_items) offered += (offered.empty() ? "" : " ") + item.label;
+  EXPECT_EQ(offered, "add_entry new_fn");
+}
+
 TEST_F(SideFiles, AChosenPictureIsReadByTheCoreOrDecodedHere) {
   open();
   show({{"sprite", "ball.png"}});
