@@ -208,6 +208,47 @@ TEST_F(SideFiles, WhatIsTypedInOneModuleReachesTheOtherPanesAsItIsTyped) {
   EXPECT_EQ(offered, "add_entry new_fn");
 }
 
+TEST_F(SideFiles, ARenamedPictureChecksTheOpenScriptsAtOnce) {
+  open();
+  change("main.py", "s = Sprite(\"ball\")\n");
+  show({{"code", "main"}, {"files", ""}});
+  auto& code = object<tvu::code::CodeView>(0);
+  const auto marks = [&code] {
+    std::string found;
+    for (const tvu::code::Diagnostic& d : code.diagnostics) found += d.english + "\n";
+    return found;
+  };
+  // One round of the window's loop: when the window asks for a frame, the
+  // window's and the panes' frames are built; then the session drains.
+  double time = 1.0;
+  const auto round = [this, &time] {
+    time += 1.0;
+    ASSERT_TRUE(session->needsFrame(time));
+    ASSERT_NE(tvu_chrome_frame(session->chrome(), time), nullptr);
+    for (std::size_t pane = 0; pane < session->panes.size(); ++pane) {
+      ASSERT_NE(tvu_view_frame(view(pane), time), nullptr);
+    }
+    session->drain();
+  };
+  round();
+  code.run_checker_now();
+  ASSERT_EQ(marks(), "");
+
+  ASSERT_NE(tvu_files_rename(session->game(), "ball.png", "player"), 0);
+  round();
+  EXPECT_EQ(marks(), "Nothing in the project is called \u201cball\u201d.\n");
+  ASSERT_NE(tvu_files_rename(session->game(), "player.png", "ball"), 0);
+  round();
+  EXPECT_EQ(marks(), "");
+
+  // The assistant deleting it: its tool server changed the game's files itself.
+  const HostSession::ChangeSet deleted{{"ball.png", std::nullopt}};
+  tvu_game_set_file(session->game(), "ball.png", nullptr, 0);
+  session->takeInFromAI(deleted, "alpha");
+  round();
+  EXPECT_EQ(marks(), "Nothing in the project is called \u201cball\u201d.\n");
+}
+
 TEST_F(SideFiles, AChosenPictureIsReadByTheCoreOrDecodedHere) {
   open();
   show({{"sprite", "ball.png"}});
