@@ -45,6 +45,13 @@ std::string jpegOf(int width, int height) {
 
 class SideFiles : public tavlo_host_test::ProjectSession {};
 
+// A code view's marks, one English sentence a line.
+std::string marksOf(const tvu::code::CodeView& code) {
+  std::string found;
+  for (const tvu::code::Diagnostic& d : code.diagnostics) found += d.english + "\n";
+  return found;
+}
+
 TEST(SideFileNames, MetaAndFontBase) {
   const struct {
     const char* picture;
@@ -178,11 +185,7 @@ TEST_F(SideFiles, WhatIsTypedInOneModuleReachesTheOtherPanesAsItIsTyped) {
   change("main.py", "def start():\n    scores.add_score(1)\n");
   show({{"code", "scores"}, {"code", "main"}});
   auto& main = object<tvu::code::CodeView>(1);
-  const auto marks = [&main] {
-    std::string found;
-    for (const tvu::code::Diagnostic& d : main.diagnostics) found += d.english + "\n";
-    return found;
-  };
+  const auto marks = [&main] { return marksOf(main); };
   main.run_checker_now();
   ASSERT_EQ(marks(), "");
 
@@ -213,11 +216,7 @@ TEST_F(SideFiles, ARenamedPictureChecksTheOpenScriptsAtOnce) {
   change("main.py", "s = Sprite(\"ball\")\n");
   show({{"code", "main"}, {"files", ""}});
   auto& code = object<tvu::code::CodeView>(0);
-  const auto marks = [&code] {
-    std::string found;
-    for (const tvu::code::Diagnostic& d : code.diagnostics) found += d.english + "\n";
-    return found;
-  };
+  const auto marks = [&code] { return marksOf(code); };
   // One round of the window's loop: when the window asks for a frame, the
   // window's and the panes' frames are built; then the session drains.
   double time = 1.0;
