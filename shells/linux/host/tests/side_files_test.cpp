@@ -214,7 +214,8 @@ TEST_F(SideFiles, WhatIsTypedInOneModuleReachesTheOtherPanesAsItIsTyped) {
 TEST_F(SideFiles, ARenamedPictureChecksTheOpenScriptsAtOnce) {
   open();
   change("main.py", "s = Sprite(\"ball\")\n");
-  show({{"code", "main"}, {"files", ""}});
+  // No pane of the window but the script's: nothing else draws when a file changes.
+  show({{"code", "main"}});
   auto& code = object<tvu::code::CodeView>(0);
   const auto marks = [&code] { return marksOf(code); };
   // One round of the window's loop: when the window asks for a frame, the
