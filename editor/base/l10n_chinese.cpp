@@ -2065,6 +2065,13 @@ constexpr L10nSource kSource[] = {
     {"The other version of “{name}” couldn't be put in the Trash", "无法把“{name}”的另一个版本移到回收站", nullptr},
     {"So nothing was written over it. Your changes are still open here: Tavlo tries again by itself, or you can save a copy somewhere else.", "所以没有覆盖它。你的更改仍在这里打开着：Tavlo 会自动再试，你也可以把副本保存到别处。", nullptr},
     {"Your version stays open here, and nothing was written over the other one.", "你的版本仍在这里打开着，另一个版本没有被覆盖。", nullptr},
+    // The application's project windows: changes kept aside while they could not be written
+    {"“{name}” opened with changes that weren't written", "“{name}”已带着未写入的更改打开", nullptr},
+    {"Tavlo kept them when they couldn't be written to it. Saving writes them there; closing without saving leaves it as it is.", "这些更改无法写入时，Tavlo 把它们保留了下来。保存会把它们写入；不保存就关闭，则保持原样。", nullptr},
+    {"The changes Tavlo kept for “{name}” aren't written yet", "Tavlo 为“{name}”保留的更改尚未写入", nullptr},
+    {"Saving writes them there. Without saving, it stays as it is and the kept changes go.", "保存会把它们写入。不保存则保持原样，保留的更改将被丢弃。", nullptr},
+    {"Tavlo kept changes to this project folder that couldn't be written. Find the folder where it is now, or save them as a copy.", "Tavlo 保留了此项目文件夹中无法写入的更改。找到该文件夹现在的位置，或把更改另存为副本。", nullptr},
+    {"Find the Folder…", "查找文件夹…", nullptr},
     {"The folder couldn't be opened because you don't have permission to view it.", "无法打开该文件夹，因为你没有查看它的权限。", nullptr},
     {"The file couldn't be opened because you don't have permission to view it.", "无法打开该文件，因为你没有查看它的权限。", nullptr},
     {"The file couldn't be opened because there is no such file.", "无法打开该文件，因为它不存在。", nullptr},

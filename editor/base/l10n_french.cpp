@@ -2064,6 +2064,13 @@ constexpr L10nSource kSource[] = {
     {"The other version of “{name}” couldn't be put in the Trash", "L’autre version de « {name} » n’a pas pu être mise à la Corbeille", nullptr},
     {"So nothing was written over it. Your changes are still open here: Tavlo tries again by itself, or you can save a copy somewhere else.", "Rien n’a donc été écrit par-dessus. Vos modifications restent ouvertes ici : Tavlo réessaie de lui-même, ou vous pouvez en enregistrer une copie ailleurs.", nullptr},
     {"Your version stays open here, and nothing was written over the other one.", "Votre version reste ouverte ici, et rien n’a été écrit par-dessus l’autre.", nullptr},
+    // The application's project windows: changes kept aside while they could not be written
+    {"“{name}” opened with changes that weren't written", "« {name} » s’est ouvert avec des modifications non écrites", nullptr},
+    {"Tavlo kept them when they couldn't be written to it. Saving writes them there; closing without saving leaves it as it is.", "Tavlo les a gardées lorsqu’elles n’ont pas pu y être écrites. Enregistrer les y écrit ; fermer sans enregistrer le laisse tel quel.", nullptr},
+    {"The changes Tavlo kept for “{name}” aren't written yet", "Les modifications que Tavlo a gardées pour « {name} » ne sont pas encore écrites", nullptr},
+    {"Saving writes them there. Without saving, it stays as it is and the kept changes go.", "Enregistrer les y écrit. Sans enregistrer, il reste tel quel et les modifications gardées sont abandonnées.", nullptr},
+    {"Tavlo kept changes to this project folder that couldn't be written. Find the folder where it is now, or save them as a copy.", "Tavlo a gardé des modifications de ce dossier de projet qui n’ont pas pu être écrites. Retrouvez le dossier là où il se trouve maintenant, ou enregistrez-les comme copie.", nullptr},
+    {"Find the Folder…", "Retrouver le dossier…", nullptr},
     {"The folder couldn't be opened because you don't have permission to view it.", "Impossible d’ouvrir le dossier, car tu n’as pas l’autorisation de le consulter.", nullptr},
     {"The file couldn't be opened because you don't have permission to view it.", "Impossible d’ouvrir le fichier, car tu n’as pas l’autorisation de le consulter.", nullptr},
     {"The file couldn't be opened because there is no such file.", "Impossible d’ouvrir le fichier, car il n’existe pas.", nullptr},

@@ -2064,6 +2064,13 @@ constexpr L10nSource kSource[] = {
     {"The other version of “{name}” couldn't be put in the Trash", "Die andere Version von „{name}“ konnte nicht in den Papierkorb gelegt werden", nullptr},
     {"So nothing was written over it. Your changes are still open here: Tavlo tries again by itself, or you can save a copy somewhere else.", "Deshalb wurde nichts darüber geschrieben. Deine Änderungen sind hier noch offen: Tavlo versucht es von selbst erneut, oder du speicherst eine Kopie an einem anderen Ort.", nullptr},
     {"Your version stays open here, and nothing was written over the other one.", "Deine Version bleibt hier offen, und über die andere wurde nichts geschrieben.", nullptr},
+    // The application's project windows: changes kept aside while they could not be written
+    {"“{name}” opened with changes that weren't written", "„{name}“ wurde mit Änderungen geöffnet, die nicht geschrieben wurden", nullptr},
+    {"Tavlo kept them when they couldn't be written to it. Saving writes them there; closing without saving leaves it as it is.", "Tavlo hat sie aufbewahrt, als sie nicht dorthin geschrieben werden konnten. Speichern schreibt sie dorthin; Schließen ohne Speichern lässt es, wie es ist.", nullptr},
+    {"The changes Tavlo kept for “{name}” aren't written yet", "Die Änderungen, die Tavlo für „{name}“ aufbewahrt hat, sind noch nicht geschrieben", nullptr},
+    {"Saving writes them there. Without saving, it stays as it is and the kept changes go.", "Speichern schreibt sie dorthin. Ohne Speichern bleibt es, wie es ist, und die aufbewahrten Änderungen werden verworfen.", nullptr},
+    {"Tavlo kept changes to this project folder that couldn't be written. Find the folder where it is now, or save them as a copy.", "Tavlo hat Änderungen an diesem Projektordner aufbewahrt, die nicht geschrieben werden konnten. Suche den Ordner dort, wo er jetzt ist, oder speichere sie als Kopie.", nullptr},
+    {"Find the Folder…", "Ordner suchen …", nullptr},
     {"The folder couldn't be opened because you don't have permission to view it.", "Der Ordner konnte nicht geöffnet werden, weil du keine Berechtigung hast, ihn anzusehen.", nullptr},
     {"The file couldn't be opened because you don't have permission to view it.", "Die Datei konnte nicht geöffnet werden, weil du keine Berechtigung hast, sie anzusehen.", nullptr},
     {"The file couldn't be opened because there is no such file.", "Die Datei konnte nicht geöffnet werden, weil es sie nicht gibt.", nullptr},

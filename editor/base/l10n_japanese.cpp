@@ -2065,6 +2065,13 @@ constexpr L10nSource kSource[] = {
     {"The other version of “{name}” couldn't be put in the Trash", "「{name}」のもう一方の版をゴミ箱に移せませんでした", nullptr},
     {"So nothing was written over it. Your changes are still open here: Tavlo tries again by itself, or you can save a copy somewhere else.", "そのため、上書きはしていません。変更はここで開いたままです。Tavlo が自動でもう一度試します。別の場所にコピーを保存することもできます。", nullptr},
     {"Your version stays open here, and nothing was written over the other one.", "自分の版はここで開いたままです。もう一方の版には何も上書きしていません。", nullptr},
+    // The application's project windows: changes kept aside while they could not be written
+    {"“{name}” opened with changes that weren't written", "「{name}」を書き込まれなかった変更とともに開きました", nullptr},
+    {"Tavlo kept them when they couldn't be written to it. Saving writes them there; closing without saving leaves it as it is.", "書き込めなかったときに Tavlo が保管しておいた変更です。保存するとそこに書き込まれます。保存せずに閉じると元のままです。", nullptr},
+    {"The changes Tavlo kept for “{name}” aren't written yet", "Tavlo が「{name}」のために保管した変更はまだ書き込まれていません", nullptr},
+    {"Saving writes them there. Without saving, it stays as it is and the kept changes go.", "保存するとそこに書き込まれます。保存しない場合は元のままになり、保管した変更は破棄されます。", nullptr},
+    {"Tavlo kept changes to this project folder that couldn't be written. Find the folder where it is now, or save them as a copy.", "このプロジェクトフォルダへの書き込めなかった変更を Tavlo が保管しています。フォルダの今の場所を探すか、コピーとして保存してください。", nullptr},
+    {"Find the Folder…", "フォルダを探す…", nullptr},
     {"The folder couldn't be opened because you don't have permission to view it.", "表示する権限がないため、フォルダを開けませんでした。", nullptr},
     {"The file couldn't be opened because you don't have permission to view it.", "表示する権限がないため、ファイルを開けませんでした。", nullptr},
     {"The file couldn't be opened because there is no such file.", "ファイルが存在しないため、開けませんでした。", nullptr},

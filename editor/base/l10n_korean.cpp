@@ -2065,6 +2065,13 @@ constexpr L10nSource kSource[] = {
     {"The other version of “{name}” couldn't be put in the Trash", "“{name}”의 다른 버전을 휴지통으로 옮기지 못했어요", nullptr},
     {"So nothing was written over it. Your changes are still open here: Tavlo tries again by itself, or you can save a copy somewhere else.", "그래서 그 위에 아무것도 쓰지 않았어요. 변경 사항은 여기에 그대로 열려 있어요. Tavlo가 알아서 다시 시도해요. 다른 곳에 사본을 저장할 수도 있어요.", nullptr},
     {"Your version stays open here, and nothing was written over the other one.", "내 버전은 여기에 그대로 열려 있고, 다른 버전 위에는 아무것도 쓰지 않았어요.", nullptr},
+    // The application's project windows: changes kept aside while they could not be written
+    {"“{name}” opened with changes that weren't written", "“{name}”을(를) 기록되지 않은 변경 사항과 함께 열었어요", nullptr},
+    {"Tavlo kept them when they couldn't be written to it. Saving writes them there; closing without saving leaves it as it is.", "기록할 수 없었을 때 Tavlo가 보관해 둔 변경 사항이에요. 저장하면 그곳에 기록되고, 저장하지 않고 닫으면 그대로 남아요.", nullptr},
+    {"The changes Tavlo kept for “{name}” aren't written yet", "Tavlo가 “{name}”에 대해 보관한 변경 사항이 아직 기록되지 않았어요", nullptr},
+    {"Saving writes them there. Without saving, it stays as it is and the kept changes go.", "저장하면 그곳에 기록돼요. 저장하지 않으면 그대로 남고, 보관한 변경 사항은 사라져요.", nullptr},
+    {"Tavlo kept changes to this project folder that couldn't be written. Find the folder where it is now, or save them as a copy.", "기록할 수 없었던 이 프로젝트 폴더의 변경 사항을 Tavlo가 보관하고 있어요. 폴더가 지금 있는 곳을 찾거나 사본으로 저장하세요.", nullptr},
+    {"Find the Folder…", "폴더 찾기…", nullptr},
     {"The folder couldn't be opened because you don't have permission to view it.", "볼 권한이 없어서 폴더를 열 수 없어요.", nullptr},
     {"The file couldn't be opened because you don't have permission to view it.", "볼 권한이 없어서 파일을 열 수 없어요.", nullptr},
     {"The file couldn't be opened because there is no such file.", "파일이 없어서 열 수 없어요.", nullptr},

@@ -2064,6 +2064,13 @@ constexpr L10nSource kSource[] = {
     {"The other version of “{name}” couldn't be put in the Trash", "La otra versión de «{name}» no se pudo mover a la Papelera", nullptr},
     {"So nothing was written over it. Your changes are still open here: Tavlo tries again by itself, or you can save a copy somewhere else.", "Por eso no se escribió nada encima. Tus cambios siguen abiertos aquí: Tavlo lo volverá a intentar por sí solo, o puedes guardar una copia en otro sitio.", nullptr},
     {"Your version stays open here, and nothing was written over the other one.", "Tu versión sigue abierta aquí y no se escribió nada encima de la otra.", nullptr},
+    // The application's project windows: changes kept aside while they could not be written
+    {"“{name}” opened with changes that weren't written", "«{name}» se abrió con cambios que no se escribieron", nullptr},
+    {"Tavlo kept them when they couldn't be written to it. Saving writes them there; closing without saving leaves it as it is.", "Tavlo los guardó aparte cuando no se pudieron escribir ahí. Al guardar se escriben ahí; al cerrar sin guardar, queda como está.", nullptr},
+    {"The changes Tavlo kept for “{name}” aren't written yet", "Los cambios que Tavlo guardó para «{name}» aún no están escritos", nullptr},
+    {"Saving writes them there. Without saving, it stays as it is and the kept changes go.", "Al guardar se escriben ahí. Sin guardar, queda como está y los cambios guardados aparte se descartan.", nullptr},
+    {"Tavlo kept changes to this project folder that couldn't be written. Find the folder where it is now, or save them as a copy.", "Tavlo guardó cambios de esta carpeta de proyecto que no se pudieron escribir. Busca la carpeta donde esté ahora o guárdalos como copia.", nullptr},
+    {"Find the Folder…", "Buscar la carpeta…", nullptr},
     {"The folder couldn't be opened because you don't have permission to view it.", "No se pudo abrir la carpeta porque no tienes permiso para verla.", nullptr},
     {"The file couldn't be opened because you don't have permission to view it.", "No se pudo abrir el archivo porque no tienes permiso para verlo.", nullptr},
     {"The file couldn't be opened because there is no such file.", "No se pudo abrir el archivo porque no existe.", nullptr},

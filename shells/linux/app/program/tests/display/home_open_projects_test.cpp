@@ -248,4 +248,93 @@ TEST_F(HomeOpenProjects, TheConversionsQuestionIsPictured) {
   EXPECT_EQ(window.session().url, path("Alpha")) << "Return converts";
 }
 
+// A project folder's kept changes stay a folder's. Once the folder has moved
+// away from where they were kept, their card asks where it is now (the folder
+// chosen then opens with them, written once the person saves) or saves them as
+// a copy the person names; nothing is ever written at the folder's old place.
+TEST_F(HomeOpenProjects, AMovedFoldersKeptChangesAreOfferedForTheFolder) {
+  struct Case {
+    const char* how;
+    bool found;  // the person shows where the folder is now; else saves a copy
+  };
+  const Case cases[] = {{"found where it is now", true}, {"saved as a copy", false}};
+  const std::string asked =
+      "tavlo scripted: alert \"“Maze” is no longer where it was\" \"Tavlo kept changes to this project folder that "
+      "couldn't be written. Find the folder where it is now, or save them as a copy.\" [Find the Folder…|Save a "
+      "Copy…|Cancel] -> ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    home_.reset();
+    app_.reset();
+    said_.str("");
+    std::filesystem::remove_all(path("data"));
+    std::filesystem::remove_all(path("Maze"));
+    std::filesystem::remove_all(path("Maze Two"));
+    ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+    const std::string theirs = read(path("Maze/main.py"));
+    // Edits that could not be written are kept; the editor ends, and the folder is renamed meanwhile.
+    AppDelegate& earlier = startHome("1\n");
+    AppWindowController& editing = opened(earlier, "Maze");
+    std::filesystem::create_directories(path("Maze/main.py.saving"));
+    editing.session().setFile("main.py", bytes("# kept\n"));
+    for (int tick = 0; tick < 8; ++tick) this->tick();
+    home_.reset();
+    app_.reset();
+    std::filesystem::remove(path("Maze/main.py.saving"));
+    std::filesystem::rename(path("Maze"), path("Maze Two"));
+    const auto entries = shellPlaces_->unsaved().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries[0].place, path("Maze"));
+
+    said_.str("");
+    AppDelegate& app = startHome(c.found ? "1\npath " + path("Maze Two") + "\n1\n" : "2\n");
+    run(1, "unsaved:" + entries[0].id);
+    loop_.runDue();
+    tavlo_app::Panels::shared().poll();
+    EXPECT_FALSE(exists(path("Maze"))) << "written at the folder's old place";
+    ASSERT_FALSE(alerts().empty()) << said_.str();
+    EXPECT_EQ(alerts()[0], asked + (c.found ? "1" : "2"));
+    ASSERT_EQ(app.projects().size(), 1u) << said_.str();
+    AppWindowController& window = *app.projects()[0];
+    EXPECT_EQ(window.session().fileText("main.py"), "# kept\n");
+    if (c.found) {
+      ASSERT_NE(window.session().folder, nullptr);
+      EXPECT_EQ(window.session().url, path("Maze Two"));
+      for (int tick = 0; tick < 40; ++tick) this->tick();
+      EXPECT_EQ(read(path("Maze Two/main.py")), theirs) << "written before the person said so";
+      window.perform("file.save");
+      EXPECT_EQ(read(path("Maze Two/main.py")), "# kept\n");
+    } else {
+      EXPECT_FALSE(window.session().url.has_value()) << "the copy has its place once the person names it";
+      for (int tick = 0; tick < 8; ++tick) this->tick();
+      ASSERT_EQ(shellPlaces_->unsaved().entries().size(), 1u) << "kept once, as the folder's";
+      const tavlo_app::SaveOutcome saved = home_->window().flows().saveNewProject(window.session(), "Maze Copy", true);
+      ASSERT_TRUE(saved.failure.empty()) << saved.failure;
+      EXPECT_EQ(read(saved.place + "/main.py"), "# kept\n");
+    }
+    this->tick();
+    EXPECT_TRUE(shellPlaces_->unsaved().entries().empty()) << "written: the copy aside has done its work";
+    EXPECT_FALSE(exists(path("Maze")));
+  }
+}
+
+// The question about a moved folder's kept changes, as a person sees it.
+TEST_F(HomeOpenProjects, TheMovedFoldersQuestionIsPictured) {
+  ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+  const auto files = tavlo_host::HostProjectFolder::content(path("Maze"));
+  ASSERT_TRUE(files.has_value());
+  const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+  ASSERT_TRUE(archive.has_value());
+  ASSERT_TRUE(shellPlaces_->unsaved().keep(*archive, path("Maze"), "Maze", "", true));
+  std::filesystem::rename(path("Maze"), path("Maze Two"));
+  AppDelegate& app = startHome("", true);
+  const pid_t answering =
+      pictureAndAnswer("“Maze” is no longer where it was", pictureFile("tavlo-moved-folder-question.png"));
+  run(1, "unsaved:" + tavlo_host::UnsavedPlaces::recoveryId(path("Maze")));
+  EXPECT_TRUE(pictured(answering)) << "no question was pictured";
+  tavlo_app::Panels::shared().poll();
+  EXPECT_TRUE(app.projects().empty()) << "Return asks where the folder is, and the panel was cancelled";
+  EXPECT_FALSE(exists(path("Maze")));
+}
+
 }  // namespace
