@@ -232,6 +232,11 @@ void AppDelegate::openFolderKept(const std::string& path,
   }
   if (session == nullptr) {
     const int refused = folderRefusal(folder);
+    // No project is where changes were kept for one: they are offered as for a folder that moved.
+    if (const auto kept = refused == 0 && !given.has_value() ? keptEntry(folder) : std::nullopt; kept && kept->folder) {
+      offerMovedFolder(*kept);
+      return;
+    }
     alert(refused != 0 ? readFailureAlert(refused, true) : notAProjectAlert());
     return;
   }
