@@ -72,6 +72,7 @@ void PythonRuntime::boot(Engine&) {
 }
 
 bool PythonRuntime::runFrame(std::string_view mainModule, std::uint32_t frame) {
+  goneWarned_ = false;
   if (!modules_) return false;
   if (entry_) return callHook("update");
   entry_ = importGameModule(modules_.get(), mainModule);
@@ -105,6 +106,12 @@ bool PythonRuntime::fail(PyRef exception) {
   }
   hasError_ = true;
   return false;
+}
+
+bool PythonRuntime::goneWarningDue() {
+  const bool due = !goneWarned_;
+  goneWarned_ = true;
+  return due;
 }
 
 bool PythonRuntime::bodiesMove(bool* move) {
