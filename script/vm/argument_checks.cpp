@@ -134,7 +134,7 @@ bool make_list_value(Heap& heap, std::span<const Value> values, Value* out, VM::
   if (values.size() >= UINT32_MAX) return fail_frame_budget(failure);
   auto count = static_cast<std::uint32_t>(values.size());
   ListObj* list = heap.new_list(count >= 5 ? count : 4, false);
-  if (!list || list->capacity < count) return fail_frame_budget(failure);
+  if (!list) return fail_frame_budget(failure);
   for (std::uint32_t i = 0; i < count; ++i) list->items[i] = values[i];
   list->length = count;
   *out = Value::object(list);
@@ -168,7 +168,7 @@ bool make_list_of_strings(Heap& heap, std::span<const std::string_view> texts, V
   if (texts.size() >= UINT32_MAX) return fail_frame_budget(failure);
   auto count = static_cast<std::uint32_t>(texts.size());
   ListObj* list = heap.new_list(count > 4 ? count : 4, false);
-  if (!list || list->capacity < count) return fail_frame_budget(failure);
+  if (!list) return fail_frame_budget(failure);
   for (std::string_view text : texts) {
     StringObj* s = heap.new_frame_text(text);
     if (!s) return fail_frame_budget(failure);

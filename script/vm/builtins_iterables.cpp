@@ -277,7 +277,7 @@ bool builtin_reversed(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure*
     if (length > vm.heap().frame_budget() / sizeof(Value)) return fail_frame_budget(failure);
     const auto count = static_cast<std::uint32_t>(length);
     ListObj* list = vm.heap().new_list(count >= 5 ? count : 4, false);
-    if (!list || list->capacity < count) return fail_frame_budget(failure);
+    if (!list) return fail_frame_budget(failure);
     for (std::uint32_t i = 0; i < count; ++i) {
       std::int64_t value = 0;
       range_value_at(*range, count - 1 - i, &value);

@@ -243,10 +243,20 @@ ListObj* Heap::new_list(std::uint32_t capacity, bool persistent) {
   list->items = nullptr;
   list->length = 0;
   list->capacity = 0;
-  if (capacity > 0) {
-    list->items = static_cast<Value*>(allocate_buffer(std::uint64_t{capacity} * sizeof(Value), persistent));
-    if (list->items) list->capacity = capacity;
+  if (capacity == 0) return list;
+  list->items = static_cast<Value*>(allocate_buffer(std::uint64_t{capacity} * sizeof(Value), persistent));
+  if (!list->items) {
+    // A list without the room it was asked for is no list to fill: callers
+    // write its items without pushing them one by one.
+    if (persistent) {
+      --persistent_count_;
+      free_object_block(list);
+    } else {
+      give_back_newest(list, sizeof(ListObj));
+    }
+    return nullptr;
   }
+  list->capacity = capacity;
   return list;
 }
 

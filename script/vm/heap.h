@@ -50,6 +50,7 @@ class Heap {
   // (count 0), or null when the region cannot supply the memory.
   StringObj* new_string(std::string_view text, bool persistent);
   BytesObj* new_bytes(const void* data, std::uint32_t length, bool persistent);
+  // A list with room for `capacity` items, or null when the items do not fit.
   ListObj* new_list(std::uint32_t capacity, bool persistent);
   TupleObj* new_tuple(std::uint32_t count, bool persistent);
   // A frame tuple holding a copy of items[0..count) (made without a
