@@ -449,6 +449,7 @@ void Heap::release(const Value& v) {
   if (o->ref_count == 0 && (o->flags & object_flag::dying) == 0) {
     o->flags |= object_flag::dying;
     dying_.push_back(o);
+    if (collect_step_ != 0) dying_bytes_ += block_size(o) + buffers_size(o);
   }
 }
 
@@ -461,6 +462,7 @@ void Heap::free_dying() {
     if (o->ref_count == 0) destroy(o);
   }
   dying_.clear();
+  dying_bytes_ = 0;
 }
 
 void Heap::destroy(Object* object) {

@@ -207,7 +207,10 @@ class Heap {
   // those roots refers to frame objects. Identity, contents and the region of
   // every object stay as they were.
   void set_collection_step(std::uint64_t bytes);  // 0, the default, never collects
-  bool collection_due() const { return frame_in_use_ >= collect_at_; }
+  // What lasting objects that died in the tick hold counts too: a collection
+  // frees them (those the frame region no longer refers to), so a long tick
+  // that rebinds a global stays within a step of memory as well.
+  bool collection_due() const { return frame_in_use_ + dying_bytes_ >= collect_at_; }
   void begin_frame_collection();
   void move_root(Value& slot);
   void move_root(FunctionObj*& slot);
@@ -336,6 +339,15 @@ class Heap {
   PersistentLink persistent_{&persistent_, &persistent_};
   std::uint64_t persistent_count_ = 0;
   std::vector<Object*> dying_;
+  // Bytes of the objects on dying_, counted while collecting (collection_due).
+  std::uint64_t dying_bytes_ = 0;
+  // While a collection runs with objects on dying_: every persistent object the
+  // frame region refers to gets a count and frame_held, so that freeing the
+  // dead ones spares them (hold_lasting), and gives both back afterwards.
+  bool hold_lasting_ = false;
+  std::vector<Object*> held_lasting_;
+  void hold_lasting(Object* object);
+  void free_dying_unheld();
   std::vector<Object*> immortals_;
   StringObj* characters_[kCharacterStrings] = {};
   // shared_text's open-addressed table, twice kSharedTextLimit slots once used.
@@ -425,6 +437,8 @@ inline bool string_hashes_may_agree(const StringObj* a, const StringObj* b) {
 
 // The bytes of an object's own block, payload included (not its buffers).
 std::uint64_t block_size(const Object* object);
+// The bytes of the buffers an object owns: a list's items, a dict's entries and table.
+std::uint64_t buffers_size(const Object* object);
 
 // Equality of any two values as scripts see it (== on containers compares
 // contents; a vec2 equals the 2-tuple of its components).
