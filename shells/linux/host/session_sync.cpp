@@ -3,10 +3,9 @@
 // they differ. What it stores it records, so reconcile finds nothing to load back.
 #include <algorithm>
 
-#include "editor/base/line_breaks.h"
+#include "editor/base/kept_bytes.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_session.h"
-#include "shells/linux/host/kept_bytes.h"
 #include "shells/linux/host/user_defaults.h"
 
 namespace tavlo_host {
@@ -28,21 +27,12 @@ std::string_view asText(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-void HostSession::shownAs(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& text) {
-  if (text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), text.begin())) {
-    shownFrom_.erase(name);
-  } else {
-    shownFrom_[name] = bytes;
-  }
-}
-
 void HostSession::syncCode(const Pane& pane, const std::string& text) {
   const auto record = loaded.find(pane.view);
   if (record == loaded.end()) return;
   const std::string name = record->second.name;
-  const std::string written = tvu::withLineBreaksOf(text, asText(record->second.source));
-  const auto raw = shownFrom_.find(name);
-  const std::vector<std::uint8_t> bytes = raw == shownFrom_.end() ? bytesOf(written) : keptBytes(raw->second, written);
+  // Measured against what the view last showed, so each pass compares only what changed since.
+  const std::vector<std::uint8_t> bytes = tvu::keptBytes(asText(record->second.source), text);
   record->second = Loaded{pane.view, name, text, record->second.generation, bytes};
   setFile(name, bytes);
   // Other panes on the same file show what was just stored, with the history
