@@ -193,9 +193,4 @@ bool clamp_range(const Value* start, const Value* end, std::int64_t length, std:
   return bound(start, 0, out_start) && bound(end, length, out_end);
 }
 
-bool percent_mapping_lookup(Heap& heap, const DictObj* mapping, std::string_view key, Value* out) {
-  StringObj* text = heap.new_string(key, false);
-  return text && Heap::dict_get(mapping, Value::object(text), out);
-}
-
 }  // namespace tavlo_script::detail

@@ -196,9 +196,7 @@ bool builtin_next(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
   if (auto* iterator = static_cast<IteratorObj*>(object_of(source, ObjectKind::iterator))) {
     bool cannot_step = false;
     if (advance_iterator(vm.heap(), iterator, out, &cannot_step)) return true;
-    // A character of a text that cannot be made is no end of the text.
-    const StringObj* text = as_string(iterator->source);
-    if (text && iterator->position < text->length) return fail_frame_budget(failure);
+    if (iterator_lacked_room(*iterator)) return fail_frame_budget(failure);
     if (cannot_step) {
       // A source the iterator cannot step (an engine collection, another
       // iterator) is read whole, and the item at the iterator's position taken.

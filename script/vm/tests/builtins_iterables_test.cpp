@@ -220,6 +220,7 @@ TEST_F(SmallFrameRegion, MaterialisingPastTheCapIsAMemoryError) {
   while (vm_.heap().new_string("x", false)) {
   }
   EXPECT_EQ(call("next", {characters, i(0)}), exhausted);
+  EXPECT_EQ(call("any", {characters}), exhausted);
 }
 
 }  // namespace

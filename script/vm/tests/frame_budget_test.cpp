@@ -21,7 +21,8 @@ constexpr const char* kInputs =
     "S = 'xy' * 600\n"
     "D = {i: i for i in A}\n"
     "Z = set(A)\n"
-    "W = ['word'] * 300\n";
+    "W = ['word'] * 300\n"
+    "M = {'name': S}\n";
 
 struct Case {
   const char* what;
@@ -54,8 +55,10 @@ const Case kCases[] = {
     {"f-string", "return f'{S}{S}'"},
     {"f-string of a list", "return f'{A}'"},
     {"percent format", "return '%s%s' % (S, S)"},
+    {"percent format by key", "return '%(name)s' % M"},
     {"format method", "return '{}{}'.format(S, S)"},
     {"str of a list", "return str(A)"},
+    {"name of a builtin", "return len.__name__ + S"},
     {"repr of a dict", "return repr(D)"},
     {"sorted", "return sorted(A)"},
     {"list()", "return list(A)"},
