@@ -56,8 +56,15 @@ void walkShown(std::string_view raw, Plain&& plain, Other&& odd) {
       odd(i, end, std::string_view("\n"));
       i = end;
     } else if (c == '\t' || c == '\n' || (c >= 0x20 && c != 0x7F)) {
-      plain(i, i + 1);
-      ++i;
+      // A run of such bytes at once: most of a script is one.
+      size_t end = i + 1;
+      while (end < raw.size()) {
+        const auto next = static_cast<unsigned char>(raw[end]);
+        if (next >= 0x80 || next == 0x7F || (next < 0x20 && next != '\t' && next != '\n')) break;
+        ++end;
+      }
+      plain(i, end);
+      i = end;
     } else {
       odd(i, i + 1, std::string_view());
       ++i;
@@ -142,7 +149,8 @@ struct Span {
 
 class Aligner {
  public:
-  Aligner(const Shown& shown, std::string_view text) : shown_(shown), s_(shown.text), t_(text) {}
+  Aligner(const Shown& shown, std::string_view text, size_t editEnd)
+      : shown_(shown), s_(shown.text), t_(text), editEnd_(editEnd) {}
 
   std::vector<Kept> run() {
     stretch(0, s_.size(), 0, t_.size(), true);
@@ -164,9 +172,15 @@ class Aligner {
     while (head < shortest && s_[a0 + head] == t_[b0 + head]) ++head;
     size_t tail = 0;
     while (tail < shortest - head && s_[a1 - 1 - tail] == t_[b1 - 1 - tail]) ++tail;
+    if (a0 == 0 && b0 == 0 && byLines) {
+      const size_t removed = a1 - head - tail;
+      head = whereTheEditEnded(head, removed, b1 - head - tail);
+      tail = a1 - head - removed;
+    }
     size_t m0 = shown_.startOf(a0 + head);
     size_t m1 = shown_.endOf(a1 - tail);
-    if (!shown_.holdsOdd(m0, m1)) {
+    // Nothing to match between: no odd stretch there, or all of it deleted.
+    if (!shown_.holdsOdd(m0, m1) || b1 - (a1 - m1) == b0 + (m0 - a0)) {
       keep(a0, m0, b0);
       keep(m1, a1, b1 - (a1 - m1));
       return true;
@@ -182,6 +196,21 @@ class Aligner {
     const bool matched = byLines ? (lines(m0, m1, n0, n1), true) : changedLines(m0, m1, n0, n1);
     keep(m1, a1, n1);
     return matched;
+  }
+
+  // Where a lone deletion (or insertion) after `head` equal bytes starts,
+  // moved back to end at the caret where it may stand there as well.
+  size_t whereTheEditEnded(size_t head, size_t removed, size_t added) const {
+    if ((removed != 0) == (added != 0) || editEnd_ > t_.size()) return head;
+    const std::string_view longer = removed != 0 ? s_ : t_;
+    const size_t length = removed + added;
+    if (removed == 0 && editEnd_ < length) return head;
+    const size_t at = removed != 0 ? editEnd_ : editEnd_ - length;
+    if (at >= head) return head;
+    for (size_t k = head; k > at; --k) {
+      if (longer[k - 1] != longer[k - 1 + length]) return head;
+    }
+    return at;
   }
 
   static std::vector<Span> split(std::string_view text, size_t at, size_t end) {
@@ -370,6 +399,7 @@ class Aligner {
   const Shown& shown_;
   std::string_view s_;
   std::string_view t_;
+  size_t editEnd_;
   std::vector<Kept> kept_;
   std::vector<Span> old_;
   std::vector<Span> new_;
@@ -390,7 +420,7 @@ void appendWritten(std::vector<uint8_t>& out, std::string_view text, std::string
 
 std::string shownScriptText(std::string_view bytes) { return Shown(bytes).text; }
 
-std::vector<uint8_t> keptBytes(std::string_view was, std::string_view text) {
+std::vector<uint8_t> keptBytes(std::string_view was, std::string_view text, size_t editEnd) {
   const Shown shown(was);
   if (shown.text == text) return {was.begin(), was.end()};
   std::vector<uint8_t> out;
@@ -401,7 +431,7 @@ std::vector<uint8_t> keptBytes(std::string_view was, std::string_view text) {
   }
   const std::string_view lineBreak = commonLineBreak(was);
   size_t written = 0;
-  for (const Kept& part : Aligner(shown, text).run()) {
+  for (const Kept& part : Aligner(shown, text, editEnd).run()) {
     appendWritten(out, text.substr(written, part.textAt - written), lineBreak);
     const size_t from = shown.rawStart(part.shownAt);
     const size_t to = shown.rawEnd(part.shownEnd);

@@ -21,6 +21,10 @@ std::string shownScriptText(std::string_view bytes);
 // and however many places the edit changed; what it changed is `text`'s UTF-8,
 // its line feeds written as `was`'s most common break. The text as shown gives
 // `was` itself. The work grows with the size of the texts, not its square.
-std::vector<uint8_t> keptBytes(std::string_view was, std::string_view text);
+// `editEnd`, where known, is the byte in `text` where the edit ended (the
+// caret): a deletion or insertion that could stand in several places between
+// equal text, such as one of two undecodable letters side by side, is taken
+// to be the one there.
+std::vector<uint8_t> keptBytes(std::string_view was, std::string_view text, size_t editEnd = std::string_view::npos);
 
 }  // namespace tvu

@@ -406,7 +406,9 @@ class CodeView : public View {
 
   // ---- what the host drives (a null text counts as empty at the C interface) ----
   void set_text(std::string_view text);
-  void replace_text(std::string_view text);
+  // One undoable edit; a plain text that is what undoing the assistant's newest
+  // change gives undoes that change instead, so Redo brings it back.
+  void replace_text(std::string_view text, EditKind kind = EditKind::plain);
   // Another view's text and undo history: one file shown twice keeps one history.
   void follow_text(const CodeView& source);
   // The number of changed lines afterwards.

@@ -11,8 +11,8 @@
 namespace tvu {
 namespace {
 
-std::string kept(const std::string& raw, const std::string& text) {
-  const std::vector<uint8_t> bytes = keptBytes(raw, text);
+std::string kept(const std::string& raw, const std::string& text, size_t caret = std::string_view::npos) {
+  const std::vector<uint8_t> bytes = keptBytes(raw, text, caret);
   return {bytes.begin(), bytes.end()};
 }
 
@@ -93,6 +93,27 @@ TEST(KeptBytes, SequencesOfEveryKindKeepTheirBytes) {
   const std::string changedEverywhere = upper(shown);
   const std::string expected = upper(raw);
   EXPECT_EQ(kept(raw, changedEverywhere), expected);
+}
+
+TEST(KeptBytes, WhereTwoPlacesWouldDoTheCaretSaysWhichEditWasMade) {
+  // Two Latin-1 letters side by side, and two lines of different breaks side by side.
+  const std::string letters = "x\xE4\xF6y\n";
+  const std::string breaks = "a\r\n\nb\n";
+  const struct {
+    const char* edit;
+    const std::string& raw;
+    std::string text;
+    size_t caret;
+    std::string bytes;
+  } cases[] = {
+      {"the first letter deleted", letters, "x\uFFFDy\n", 1, "x\xF6y\n"},
+      {"the second letter deleted", letters, "x\uFFFDy\n", 4, "x\xE4y\n"},
+      {"no caret", letters, "x\uFFFDy\n", std::string_view::npos, "x\xE4y\n"},
+      {"a caret elsewhere", letters, "x\uFFFDy\n", 0, "x\xE4y\n"},
+      {"the first break deleted", breaks, "a\nb\n", 1, "a\nb\n"},
+      {"the second break deleted", breaks, "a\nb\n", 2, "a\r\nb\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kept(c.raw, c.text, c.caret), c.bytes) << c.edit;
 }
 
 // Random files of plain letters, a Latin-1 letter, a UTF-8 one and CR LF

@@ -111,8 +111,9 @@ TEST_F(EditSync, BytesNobodyChangedKeepTheirValue) {
   add("long.py", longScript);
   add("short.py", "x = 1\n# caf\xE9\n");
   add("mixed.py", "a = 1\r\nb = 2\nc = 3\r\nd = 4\n");
+  add("pair.py", "s = '\xE4\xF6'\n");
   open();
-  show({{"code", "long"}, {"code", "short"}, {"code", "mixed"}});
+  show({{"code", "long"}, {"code", "short"}, {"code", "mixed"}, {"code", "pair"}});
   const auto typeAt = [this](std::size_t pane, std::int64_t line, std::int64_t column, const std::string& typed) {
     tvu_view_go_to(view(pane), line, column);
     tvu_view_insert_text(view(pane), typed.c_str(), static_cast<std::uint32_t>(typed.size()));
@@ -139,6 +140,12 @@ TEST_F(EditSync, BytesNobodyChangedKeepTheirValue) {
   // One line edited in a file of both breaks: the others keep theirs.
   typeAt(2, 1, 1000, "0");
   EXPECT_EQ(file("mixed.py"), "a = 1\r\nb = 20\nc = 3\r\nd = 4\n");
+
+  // The first of two Latin-1 letters side by side deleted: the second stays.
+  tvu_view_set_selection(view(3), 5, 1);
+  ASSERT_TRUE(tvu_view_edit(view(3), 2));
+  session->syncAllEdits();
+  EXPECT_EQ(file("pair.py"), "s = '\xF6'\n");
 }
 
 // Two code panes on the main script, one of them moved on to another file
