@@ -154,7 +154,7 @@ bool TavloScriptRuntime::runCollisions(GridMapCollisions& hits) {
       if (tile.is_nil() && vm_->engine_type(VM::tile_hit) >= 0) {
         RunResult exhausted;
         exhausted.error.kind = RuntimeErrorKind::memory_error;
-        exhausted.error.message = "frame budget exhausted";
+        exhausted.error.message = kFrameBudgetExhausted;
         return fail(exhausted);
       }
       RunResult result = hooks_.hit_tile(*vm_, Value::entity(script_entity(hit.entity)), tile);

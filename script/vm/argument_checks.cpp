@@ -22,7 +22,7 @@ bool fail(VM::Failure* failure, RuntimeErrorKind kind, std::string message) {
 }
 
 bool fail_frame_budget(VM::Failure* failure) {
-  return fail(failure, RuntimeErrorKind::memory_error, "frame budget exhausted");
+  return fail(failure, RuntimeErrorKind::memory_error, std::string(kFrameBudgetExhausted));
 }
 
 bool fail_recursive_comparison(VM::Failure* failure) {

@@ -242,6 +242,10 @@ class Heap {
   std::uint64_t frame_budget() const { return frame_budget_; }
   void set_frame_budget(std::uint64_t bytes) { frame_budget_ = bytes; }
   std::uint64_t frame_bytes_in_use() const { return frame_in_use_; }
+  // Frame allocations refused so far: an answer that failed while this moved
+  // failed for want of room, whatever else it says (the engine's reads say
+  // nothing more).
+  std::uint64_t frame_refusals() const { return frame_refusals_; }
   const Arena& frame_arena() const { return arena_; }
   // Told by the object's flags, as escape tells it: asking the arena walks every
   // chunk, and a long tick has many.
@@ -335,6 +339,7 @@ class Heap {
   const ChunkSource* chunks_;  // the host's memory, told of large lasting dicts when it asks to be
   std::uint64_t frame_budget_;
   std::uint64_t frame_in_use_ = 0;
+  std::uint64_t frame_refusals_ = 0;
   bool poison_frames_ = false;
   PersistentLink persistent_{&persistent_, &persistent_};
   std::uint64_t persistent_count_ = 0;

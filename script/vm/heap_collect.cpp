@@ -184,7 +184,10 @@ Object* Heap::tenure_copy(Object* object, std::uint64_t size) {
 void* Heap::large_allocate(std::uint64_t size) {
   if (size > SIZE_MAX) return nullptr;
   void* block = std::malloc(static_cast<std::size_t>(size));
-  if (!block) return nullptr;
+  if (!block) {
+    ++frame_refusals_;
+    return nullptr;
+  }
   large_blocks_.emplace(block, 0);
   frame_in_use_ += size;
   return block;

@@ -413,6 +413,11 @@ class VM {
                       Value* slots, Failure* failure) const;
   // Calls an engine interface row through the host.
   bool call_engine(NativeRef ref, std::int32_t row, const NativeArgs& args, Value* out, Failure* failure);
+  // Whether a host answer that failed did so for want of frame room: the heap
+  // refused an allocation since `refusals` was read, or the host said so.
+  bool host_lacked_room(std::uint64_t refusals, std::string_view error = {}) const {
+    return heap_.frame_refusals() != refusals || error == kFrameBudgetExhausted;
+  }
 
   // ---- arithmetic, bitwise operators and comparisons (interp_arithmetic.cpp) ----
   // Opcodes add to compare_not_in: pops the operands, pushes the result.
