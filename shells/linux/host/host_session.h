@@ -232,7 +232,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   bool replacePicture(TVUViewHandle* view, const std::string& name, std::span<const std::uint8_t> bytes);
 
   // Labels each code pane whose lines the assistant's last change marked
-  // ("Changed by NAME · N lines") and forgets the author once no line is marked.
+  // ("Changed by NAME · N lines"), else a pane whose file was deleted on disk,
+  // and forgets the author once no line is marked.
   void followChangedLines();
   // The project's top-level files as the game holds them, for the assistant.
   std::map<std::string, std::vector<std::uint8_t>> ownFiles() const;
@@ -387,7 +388,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::map<std::string, Bank> banks;
   std::map<TVUViewHandle*, std::string> guides;
   std::map<TVUViewHandle*, std::string> markedBy;  // the author whose change marked a code view's lines
-  std::map<std::uint32_t, std::string> chips;       // by pane id: the changed-lines chip last handed over
+  std::map<std::uint32_t, std::string> chips;       // by pane id: the chip last handed over
   std::vector<Pane> panes;
   double scale = 2.0;
   // The window system's device that renderers are made on; the maker may be replaced.
@@ -423,6 +424,11 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // Drops kept files whose tabs were closed, and marks the panes that show one.
   void followKeptDeleted();
   std::string keptDeletedChip(const Pane& pane) const;
+  // The assistant's note on a pane's marked lines, or empty.
+  std::string changedLinesChip(const Pane& pane) const;
+  // Hands each pane its chip where it changed: the assistant's note while its
+  // marks last, else the deletion's.
+  void showChips();
   // Starts autosave's write in the background; false when it is not for the background.
   bool startBackgroundWrite();
   // Waits for the background write under way, if any, and takes in its

@@ -375,6 +375,9 @@ TEST_F(OutsideChanges, ATabKeepsTheTextOfItsFileDeletedOutside) {
   EXPECT_EQ(text(0), shown);
   EXPECT_EQ(file("main.py"), shown);
   EXPECT_EQ(session->chips[session->panes.at(0).id()], "Deleted on disk");
+  // What the window's every tick does for the assistant's marks leaves it.
+  session->followChangedLines();
+  EXPECT_EQ(session->chips[session->panes.at(0).id()], "Deleted on disk");
   EXPECT_TRUE(session->flush());
   EXPECT_FALSE(exists(maze("main.py"))) << "a save undid the deletion";
   const auto copy = session->archive();
