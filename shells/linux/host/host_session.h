@@ -297,6 +297,11 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::vector<std::string> takeOutsideChanges();
   // The files a folder write stores: top-level, no leading ".", the settings stamped.
   std::map<std::string, std::vector<std::uint8_t>> contentFiles() const;
+  // The files of the project no folder can hold (side files, files in
+  // folders), in name order. A folder attached to the session leaves none in
+  // it, so one there since is an edit a folder write cannot store: while any
+  // is, the write fails with EINVAL.
+  std::vector<std::string> filesNoFolderHolds() const;
   std::optional<std::vector<std::uint8_t>> writtenBytes(const std::string& name) const;
   // Brings the game (with `intoGame`), the open editors, banks and settings up
   // to date with changed files, keeping each editor's undo where it can.
@@ -423,6 +428,9 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   bool shownInATab(const std::string& name) const;
   // Drops kept files whose tabs were closed, and marks the panes that show one.
   void followKeptDeleted();
+  // Takes what a folder cannot hold out of the game and closes its tabs, so
+  // the window shows what the folder holds.
+  void dropWhatNoFolderHolds();
   std::string keptDeletedChip(const Pane& pane) const;
   // The assistant's note on a pane's marked lines, or empty.
   std::string changedLinesChip(const Pane& pane) const;
