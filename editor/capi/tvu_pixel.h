@@ -18,7 +18,9 @@ extern "C" {
  * length is between 1 and capacity; texts are copied without a NUL. */
 /* Kinds 7, 8, 9: the file name the pane bar shows (null: none). */
 void tvu_view_set_asset_name(TVUViewHandle* handle, const char* name);
-/* Kind 7: the file the view shows; returns whether the PNG decoded. */
+/* Kind 7: the file the view shows; returns whether the PNG decoded. A null png
+ * is a picture not made yet, drawn from blank; bytes that do not decode (an
+ * empty file too: a non-null png of length 0) show read-only with the reason. */
 bool tvu_view_set_image(TVUViewHandle* handle, const uint8_t* png, uint64_t png_length, const char* meta,
                         uint64_t meta_length);
 /* Kind 7: the file changed outside the editor, as one undoable step; false changes nothing. */

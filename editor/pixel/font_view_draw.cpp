@@ -70,7 +70,7 @@ void FontView::build(double) {
     CommandBuffer& cb = retained(pixel::kLayerBar, key, 0, nullptr, &fresh);
     if (fresh) drawBarBase(cb, "Font", kit::Icon::Help, note.c_str());
   }
-  drawDamaged(kFontDamagedWords);
+  drawDamaged(pixel::localised(kFontDamagedWords));
   drawHover(1, 1);
 }
 

@@ -112,7 +112,7 @@ void FontView::layout() {
     float left = 0;
     layoutBarBase("Font", &right, &left);
   }
-  layoutDamaged(barHeight, "font", kFontDamagedWords);
+  layoutDamaged(barHeight, "font", pixel::localised(kFontDamagedWords));
   layoutLeft(m);
   layoutSide(m);
   laidOutKey = layoutKey();

@@ -191,10 +191,10 @@ class PixelPane : public View {
   void drawBand(uint32_t glyph, const std::string& words, const char* buttonLabel, uint32_t buttonTag);
 
   // ---- a document whose file did not read ----
-  // Lays out the damaged band, saying `words` (English, looked up), when the
-  // document is damaged; answers where the content starts.
-  float layoutDamaged(float top, const char* namePrefix, const char* words);
-  void drawDamaged(const char* words);
+  // Lays out the damaged band, saying `words` (as shown), when the document
+  // is damaged; answers where the content starts.
+  float layoutDamaged(float top, const char* namePrefix, const std::string& words);
+  void drawDamaged(const std::string& words);
   // The answer to an event while damaged: navigation, the pane bar, the band,
   // the zoom chords and the host's own chords go on; anything that could
   // change the document is taken and dropped.

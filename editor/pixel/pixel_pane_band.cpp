@@ -76,18 +76,18 @@ void PixelPane::drawBand(uint32_t glyph, const std::string& words, const char* b
               kit::Icon::None, stateOf(*button), false);
 }
 
-float PixelPane::layoutDamaged(float top, const char* namePrefix, const char* words) {
+float PixelPane::layoutDamaged(float top, const char* namePrefix, const std::string& words) {
   bandHeight = 0;
   if (!damaged) return top;
   const std::string prefix(namePrefix);
-  const float bottom = layoutBand(top, (prefix + ".damaged").c_str(), localised(words),
+  const float bottom = layoutBand(top, (prefix + ".damaged").c_str(), words,
                                   (prefix + ".damaged.startOver").c_str(), "Start Over", kTagStartOver);
   bandHeight = bottom - top;
   return bottom;
 }
 
-void PixelPane::drawDamaged(const char* words) {
-  if (damaged) drawBand(kGlyphLocked, localised(words), "Start Over", kTagStartOver);
+void PixelPane::drawDamaged(const std::string& words) {
+  if (damaged) drawBand(kGlyphLocked, words, "Start Over", kTagStartOver);
 }
 
 bool PixelPane::damagedEvent(const TVUEvent& e) {

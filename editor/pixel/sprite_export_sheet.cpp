@@ -48,7 +48,7 @@ bool SpriteView::perform(const char* command) {
 
 void SpriteView::openExport(uint8_t kind, int32_t clip) {
   // A pane without a file has nothing to export.
-  if (stroke.active || fingerPanning || emptyPane) return;
+  if (stroke.active || fingerPanning || emptyPane || damaged) return;
   doc.commitFloating();
   closeResize();
   ExportSheet& e = exportSheet;

@@ -69,6 +69,7 @@ Tool SpriteView::effectiveTool(uint32_t modifiers) const {
 bool SpriteView::event(const TVUEvent& e) {
   if (e.time > 0) now = e.time;
   if (emptyPane) return View::event(e);
+  if (damaged && !pack.fromPack) return damagedEvent(e);
   const GuardMark mark = guardBegin();
   bool handled = false;
   if (resizeSheet.open) {
@@ -165,6 +166,10 @@ bool SpriteView::event(const TVUEvent& e) {
 }
 
 bool SpriteView::activate(const Target& target, uint32_t how) {
+  if (!pack.fromPack && activationRefused(target)) {
+    edited();
+    return true;
+  }
   const GuardMark mark = guardBegin();
   const uint32_t tag = target.data[0];
   bool handled = false;

@@ -80,7 +80,7 @@ bool SpriteView::shows(const std::vector<uint8_t>& png) {
 }
 
 bool SpriteView::placeholderBarShown() const {
-  return !pack.fromPack && placeholder.isPlaceholder && doc.referenceIndex() < 0;
+  return !pack.fromPack && !damaged && placeholder.isPlaceholder && doc.referenceIndex() < 0;
 }
 
 void SpriteView::readPlaceholder() {
@@ -168,6 +168,7 @@ void SpriteView::followFile(const std::vector<uint8_t>* png, const std::vector<u
       loadedPng = *png;
       loadedMeta.assign(metaText ? metaText : "", metaLength);
       loads += 1;
+      damaged = false;
       edited();
     }
   }

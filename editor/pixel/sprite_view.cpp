@@ -44,7 +44,7 @@ uint32_t SpriteView::commandState(const char* command, const char** reason) cons
   };
   if (std::strcmp(command, "edit.undo") == 0) return answer(!doc.undo.undoSteps.empty(), "Nothing to undo");
   if (std::strcmp(command, "edit.redo") == 0) return answer(!doc.undo.redoSteps.empty(), "Nothing to redo");
-  if (std::strcmp(command, "file.export-sprite") == 0) return answer(!emptyPane, "No image to export");
+  if (std::strcmp(command, "file.export-sprite") == 0) return answer(!emptyPane && !damaged, "No image to export");
   return 0xFFFFFFFFu;
 }
 
@@ -78,6 +78,9 @@ bool SpriteView::setImage(const uint8_t* png, uint64_t pngLength, const char* me
   loadedPng.assign(png, png + (png ? pngLength : 0));
   loadedMeta.assign(meta ? meta : "", meta ? metaLength : 0);
   const bool loaded = doc.load(png, pngLength, meta, metaLength);
+  // No bytes at all is a picture not made yet, drawn from blank; bytes that
+  // do not read (an empty file among them) stay untouched until Start Over.
+  damaged = !loaded && png != nullptr;
   loads += 1;
   filesGeneration = doc.generation;
   zoom = 0;
@@ -91,6 +94,7 @@ bool SpriteView::replaceImage(const uint8_t* png, uint64_t pngLength, const char
   const int32_t oldWidth = doc.image.width;
   const int32_t oldHeight = doc.image.height;
   if (!doc.replace(png, pngLength, meta, metaLength)) return false;
+  damaged = false;
   closeResize();
   closeCopy();
   closeExport();
@@ -131,6 +135,7 @@ uint64_t SpriteView::layoutKey() const {
   mix(&h, height);
   mix(&h, touch);
   mix(&h, emptyPane);
+  mix(&h, damaged);
   mix(&h, tray.shown);
   mix(&h, tray.top);
   mix(&h, tray.bottom);

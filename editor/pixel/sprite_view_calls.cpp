@@ -134,7 +134,7 @@ uint32_t tvu_view_pixel_state(TVUViewHandle* handle) {
 
 bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height, uint32_t mode, uint32_t anchor) {
   SpriteView* s = spriteOf(handle);
-  if (!s || s->busy() || width > kMaxResizeSide || height > kMaxResizeSide) return false;
+  if (!s || s->busy() || s->damaged || width > kMaxResizeSide || height > kMaxResizeSide) return false;
   if (mode > 255 || anchor > 255) return false;
   // A pack picture keeps its file: the guard rolls the resize back.
   const SpriteView::GuardMark mark = s->guardBegin();
@@ -149,13 +149,13 @@ bool tvu_view_sprite_resize(TVUViewHandle* handle, int32_t width, int32_t height
 
 bool tvu_view_sprite_picture(TVUViewHandle* handle, const char* name, const uint8_t* png, uint64_t length) {
   SpriteView* s = spriteOf(handle);
-  return s && s->pictureBytes(name, png, length) == 1;
+  return s && !s->damaged && s->pictureBytes(name, png, length) == 1;
 }
 
 bool tvu_view_sprite_picture_pixels(TVUViewHandle* handle, const char* name, const uint8_t* rgba, int32_t width,
                                     int32_t height) {
   SpriteView* s = spriteOf(handle);
-  return s && s->picturePixels(name, rgba, width, height);
+  return s && !s->damaged && s->picturePixels(name, rgba, width, height);
 }
 
 uint32_t tvu_pixel_clipboard_png(uint8_t* dst, uint32_t capacity) {

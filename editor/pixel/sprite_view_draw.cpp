@@ -14,6 +14,7 @@
 #include "editor/pixel/key_mix.h"
 #include "editor/pixel/palette_words.h"
 #include "editor/pixel/pixel_glyphs.h"
+#include "editor/pixel/picture_refusal.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 
@@ -134,6 +135,8 @@ void SpriteView::build(double time) {
   }
   if (placeholderBarShown()) {
     drawPlaceholderBar();
+  } else if (damaged && !pack.fromPack) {
+    drawDamaged(pictureRefusalWords(loadedPng.data(), loadedPng.size()));
   } else {
     drawBanner();
   }

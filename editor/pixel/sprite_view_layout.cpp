@@ -8,6 +8,7 @@
 #include "editor/kit/hint_cards.h"
 #include "editor/kit/kit_rows.h"
 #include "editor/base/l10n.h"
+#include "editor/pixel/picture_refusal.h"
 #include "editor/pixel/sprite_view.h"
 #include "editor/pixel/view_words.h"
 
@@ -142,6 +143,8 @@ void SpriteView::layout() {
   float top = barHeight;
   if (pack.fromPack) {
     top = layoutBanner(top);
+  } else if (damaged) {
+    top = layoutDamaged(top, "sprite", pictureRefusalWords(loadedPng.data(), loadedPng.size()));
   } else if (placeholderBarShown()) {
     top = layoutPlaceholderBar(top);
   }

@@ -111,7 +111,7 @@ void TilemapView::build(double) {
   drawChecker(0);
   drawCanvas();
   drawBar();
-  drawDamaged(kTilemapDamagedWords);
+  drawDamaged(localised(kTilemapDamagedWords));
   drawToolCells(stripRect, toolsInTray);
   drawSide();
   drawStatus();

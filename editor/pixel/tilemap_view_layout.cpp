@@ -159,7 +159,7 @@ void TilemapView::layout() {
     }
   }
 
-  const float top = layoutDamaged(barHeight, "tilemap", kTilemapDamagedWords);
+  const float top = layoutDamaged(barHeight, "tilemap", localised(kTilemapDamagedWords));
   if (!tray.shown) sideRect[1] = top;
   const float m = kMapMargin[t];
   layoutTools(top + m);

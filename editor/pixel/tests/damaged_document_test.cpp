@@ -1,6 +1,7 @@
-// A tilemap or font whose file does not read opens empty and read-only: its
-// band says so, no edit reaches the document (so nothing is saved over the
-// file) until "Start Over"; and the Command chords of the pixel editors.
+// A picture, tilemap or font whose file does not read opens empty and
+// read-only: its band says so (a picture's says why), no edit reaches the
+// document (so nothing is saved over the file) until "Start Over"; and the
+// Command chords of the pixel editors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "editor/pixel/document_files.h"
 #include "editor/pixel/document_text.h"
 #include "editor/pixel/tests/font_view_fixture.h"
+#include "editor/pixel/tests/sprite_fixture.h"
+#include "editor/pixel/tests/sprite_view_fixture.h"
 #include "editor/pixel/tests/tilemap_view_fixture.h"
 
 namespace tvu::pixel {
@@ -128,6 +131,84 @@ TEST(DamagedFont, AnotherKindOfFileOpensReadOnlyUntilStartOver) {
   const std::string description = fontJson({{65, font::GlyphInfo{0, 0, 4, 4, 0, 0, 5}}});
   EXPECT_TRUE(load(box, description, atlasPng(16)));
   EXPECT_FALSE(v.damaged) << "a description that reads is edited as ever";
+}
+
+// PNG bytes whose header says the picture is `width` pixels wide, with nothing after it.
+std::vector<uint8_t> pngHeaderOnly(uint32_t width) {
+  std::vector<uint8_t> png = testing::pngOf(4, 4);
+  png.resize(24);
+  for (int i = 0; i < 4; ++i) png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+  return png;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(DamagedSprite, APictureThatDoesNotReadSaysWhyAndTakesNoStroke) {
+  std::vector<uint8_t> truncated = testing::pngOf(8, 8, testing::kBlue);
+  truncated.resize(truncated.size() / 2);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"empty", {}, "the file is empty"},
+      {"a GIF", bytesOf(std::string("GIF89a\x10\0\x10\0", 10)), "it is a GIF image, not a PNG"},
+      {"a JPEG", bytesOf(std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)), "it is a JPEG image, not a PNG"},
+      {"a WebP", bytesOf(std::string("RIFF\x24\0\0\0WEBPVP8 ", 16)), "it is a WebP image, not a PNG"},
+      {"cut short", truncated, "the PNG is damaged or cut short"},
+      {"too wide", pngHeaderOnly(9000), "it is more than 8192 pixels a side"},
+      {"text", bytesOf("not a picture"), "it is not a PNG image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = testing::spriteView(900, 700);
+    static const uint8_t kEmptyFile = 0;
+    const uint8_t* bytes = c.bytes.empty() ? &kEmptyFile : c.bytes.data();
+    EXPECT_FALSE(view->setImage(bytes, c.bytes.size(), nullptr, 0));
+    view->build(1);
+    ASSERT_TRUE(view->damaged);
+    const Target* band = targetNamed(*view, "sprite.damaged");
+    ASSERT_NE(band, nullptr);
+    EXPECT_NE(std::string(view->targets.text(band->label)).find(c.why), std::string::npos)
+        << view->targets.text(band->label);
+    ASSERT_NE(targetNamed(*view, "sprite.damaged.startOver"), nullptr);
+
+    const uint32_t generation = view->doc.generation;
+    testing::click(*view, *targetNamed(*view, "sprite.canvas"));
+    TVUViewHandle handle{view.get(), 0};
+    EXPECT_FALSE(tvu_view_pixel_command(&handle, TVU_PIXEL_SELECT_ALL));
+    EXPECT_FALSE(tvu_view_sprite_resize(&handle, 32, 32, 0, 0));
+    const std::vector<uint8_t> rgba(4 * 4 * 4, 0xFF);
+    EXPECT_FALSE(tvu_view_sprite_picture_pixels(&handle, "mine.png", rgba.data(), 4, 4));
+    EXPECT_EQ(view->doc.generation, generation) << "no edit reaches the document";
+    EXPECT_TRUE(editedDocumentFiles(*view, "hero.png").empty()) << "nothing to save over the file";
+  }
+}
+
+TEST(DamagedSprite, StartOverOrAPictureThatReadsEndsIt) {
+  auto view = testing::spriteView(900, 700);
+  const std::vector<uint8_t> gif = bytesOf(std::string("GIF89a\x10\0\x10\0", 10));
+  view->setImage(gif.data(), gif.size(), nullptr, 0);
+  view->build(1);
+  ASSERT_TRUE(view->damaged);
+  ASSERT_TRUE(view->activate(*targetNamed(*view, "sprite.damaged.startOver"), kActionPress));
+  view->build(2);
+  EXPECT_FALSE(view->damaged);
+  EXPECT_EQ(targetNamed(*view, "sprite.damaged"), nullptr);
+  const uint32_t generation = view->doc.generation;
+  testing::click(*view, *targetNamed(*view, "sprite.canvas"));
+  EXPECT_NE(view->doc.generation, generation) << "the pencil draws again";
+
+  view->setImage(gif.data(), gif.size(), nullptr, 0);
+  ASSERT_TRUE(view->damaged);
+  const std::vector<uint8_t> png = testing::pngOf(8, 8, testing::kRed);
+  EXPECT_TRUE(view->replaceImage(png.data(), png.size(), nullptr, 0));
+  EXPECT_FALSE(view->damaged) << "the file mended outside opens as ever";
+  EXPECT_EQ(view->doc.image.composited(0, 0), testing::kRed);
+
+  view->setImage(nullptr, 0, nullptr, 0);
+  EXPECT_FALSE(view->damaged) << "a picture not made yet is drawn from blank";
 }
 
 TEST(PixelChords, OneTableServesEachViewWithTheCommandsItRuns) {

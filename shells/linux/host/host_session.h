@@ -266,6 +266,10 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   // What the session holds is not written yet (a version kept while its file
   // could not be written, opened again): autosave writes it as it would an edit.
   void markUnwritten() { noteEdit(); }
+  // Such a version goes to its place only once the person saves: while writes
+  // are held, every write fails at once with ECANCELED, writing nothing, and
+  // `onWriteFailed` hears it, so that the window keeps what changes meanwhile.
+  bool writesHeld = false;
 
   // An archive project with a file saves in the background once the shell
   // gives `backgroundWrite`: autosave then takes a snapshot of the archive on
@@ -420,6 +424,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   void reconcileGuide(const Pane& pane);
   std::vector<std::uint8_t> fileOrEmpty(const std::string& name) const;
   bool writeFolder(double at);
+  // A write of `generation` that failed at `at` (errno set): said, and tried again later.
+  bool writeFailed(std::uint32_t generation, double at);
   // Files renamed outside: a name gone from the folder whose agreed bytes came
   // back under a name the project lacks. The game, the tabs and the editors
   // follow; both names leave `changes`. Whether any did.

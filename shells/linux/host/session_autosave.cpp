@@ -5,7 +5,8 @@
 // twice the one before, as a place that refuses a write mostly refuses the
 // next one too; edits made meanwhile go through the writer on the usual
 // schedule, which keeps them safe when it cannot write them. Flush writes
-// whatever is pending at once.
+// whatever is pending at once. A version kept aside and opened again waits,
+// held, for the person's own save.
 #include <algorithm>
 #include <cerrno>
 
@@ -58,7 +59,19 @@ void HostSession::noteWriteFailure(double at) {
   editedSinceFailure_ = false;
 }
 
+bool HostSession::writeFailed(std::uint32_t generation, double at) {
+  noteWriteFailure(at);
+  tvu_autosave_failed(autosave_, generation, at);
+  if (onWriteFailed) onWriteFailed();
+  return false;
+}
+
 bool HostSession::writeNow(double at) {
+  if (writesHeld) {
+    const std::uint32_t generation = tvu_autosave_begin(autosave_);
+    errno = ECANCELED;
+    return writeFailed(generation, at);
+  }
   if (folder != nullptr) return writeFolder(at);
   if (!writer) return false;
   const std::uint32_t generation = tvu_autosave_begin(autosave_);
@@ -71,10 +84,7 @@ bool HostSession::writeNow(double at) {
     if (!tvu_autosave_pending(autosave_)) setEdited(false);
     return true;
   }
-  noteWriteFailure(at);
-  tvu_autosave_failed(autosave_, generation, at);
-  if (onWriteFailed) onWriteFailed();
-  return false;
+  return writeFailed(generation, at);
 }
 
 bool HostSession::writeFolder(double at) {
@@ -113,10 +123,7 @@ bool HostSession::writeFolder(double at) {
     if (!tvu_autosave_pending(autosave_)) setEdited(false);
     return true;
   }
-  noteWriteFailure(at);
-  tvu_autosave_failed(autosave_, generation, at);
-  if (onWriteFailed) onWriteFailed();
-  return false;
+  return writeFailed(generation, at);
 }
 
 bool HostSession::flush() {

@@ -42,8 +42,10 @@ void HostSession::saved(const std::string& path, const std::optional<std::string
   url = path;
   if (newTitle) title = *newTitle;
   tvu_autosave_written(autosave_, tvu_autosave_begin(autosave_));
-  // Whatever failed before failed at another place, or is written now.
+  // Whatever failed before failed at another place, or is written now; a
+  // kept version the person has saved waits no longer.
   clearWriteFailure();
+  writesHeld = false;
   setEdited(false);
   updateTitle();
 }

@@ -100,8 +100,12 @@ void HostSession::loadPicture(TVUViewHandle* view, bool sprite, const std::strin
   const std::vector<std::uint8_t> bytes = fileOrEmpty(name);
   if (sprite) {
     const std::vector<std::uint8_t> meta = fileOrEmpty(metaName(name));
-    if (replace && tvu_view_replace_image(view, bytes.data(), bytes.size(), chars(meta), meta.size())) return;
-    tvu_view_set_image(view, bytes.data(), bytes.size(), chars(meta), meta.size());
+    // The view draws a picture that is not there yet from blank, but keeps an
+    // empty file, like any other it cannot read, from being drawn over.
+    static constexpr std::uint8_t kEmptyFile = 0;
+    const std::uint8_t* png = !bytes.empty() ? bytes.data() : host_->file(name) ? &kEmptyFile : nullptr;
+    if (replace && tvu_view_replace_image(view, png, bytes.size(), chars(meta), meta.size())) return;
+    tvu_view_set_image(view, png, bytes.size(), chars(meta), meta.size());
     return;
   }
   if (!replace || !tvu_view_replace_tilemap(view, chars(bytes), bytes.size())) {

@@ -35,6 +35,7 @@ struct Sidecar {
   std::string name;
   std::string place;
   std::string base;
+  bool folder = false;
 };
 
 std::string textOr(const tvu::JsonValue* root, const char* key) {
@@ -63,8 +64,11 @@ std::optional<Sidecar> readSidecar(const std::string& path) {
   if (id != nullptr && id->type == tvu::JsonType::String) {
     const tvu::JsonValue* name = root->get("name");
     const bool named = name != nullptr && name->type == tvu::JsonType::String;
-    sidecar = Sidecar{id->text, named ? name->text : UnsavedPlaces::defaultName, textOr(root, "place"),
-                      textOr(root, "base")};
+    const std::string place = textOr(root, "place");
+    // Kept before sidecars said so: a place without the archive's extension was a project folder.
+    const bool folder =
+        root->flag("folder", !place.empty() && pathExtension(place.substr(place.rfind('/') + 1)) != "tavlo");
+    sidecar = Sidecar{id->text, named ? name->text : UnsavedPlaces::defaultName, place, textOr(root, "base"), folder};
   }
   arena.destroy();
   return sidecar;
@@ -94,10 +98,11 @@ bool UnsavedPlaces::write(const Bytes& archive, std::string_view id, std::string
 }
 
 bool UnsavedPlaces::keep(std::span<const std::uint8_t> archive, std::string_view place, std::string_view name,
-                         std::string_view base) const {
+                         std::string_view base, bool folder) const {
   const std::string id = recoveryId(place);
   HostJsonWriter sidecar;
   sidecar.beginObject().key("id").text(id).key("name").text(name).key("place").text(place).key("base").text(base);
+  sidecar.key("folder").boolean(folder);
   sidecar.endObject();
   return writeStored(*this, archive, id, sidecar);
 }
@@ -122,7 +127,8 @@ std::vector<UnsavedPlaces::Entry> UnsavedPlaces::entries() const {
     const std::string archive = where + "/" + item.name;
     const auto sidecar = readSidecar(where + "/" + std::string(withoutExtension(item.name)) + ".json");
     if (!sidecar) continue;
-    found.push_back({sidecar->id, sidecar->name, archive, hostDate(item.modified), sidecar->place, sidecar->base});
+    found.push_back({sidecar->id, sidecar->name, archive, hostDate(item.modified), sidecar->place, sidecar->base,
+                     sidecar->folder});
   }
   std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.modified > b.modified; });
   return found;

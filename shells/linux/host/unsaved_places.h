@@ -6,9 +6,10 @@
 //
 // A project whose file cannot be written is kept here too, as its window's
 // version, until a write to its file succeeds: its sidecar adds "place" (the
-// archive it belongs to) and "base" (the digest of what that archive held when
-// the window last read or wrote it), so that opening it again later still
-// notices a change another program made there.
+// archive or project folder it belongs to), "base" (the digest of what that
+// place held when the window last read or wrote it), so that opening it again
+// later still notices a change another program made there, and "folder"
+// (true for a project folder's), so that it never comes back as an archive.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,8 @@ struct UnsavedPlaces {
     std::string file;  // the ".tavlo"
     HostDate modified = kDistantPastDate;
     std::string place;  // the archive a kept version belongs to; empty for a project without a place
-    std::string base;   // the digest of that archive as the window knew it; empty when unknown
+    std::string base;   // the digest of that place as the window knew it; empty when unknown
+    bool folder = false;  // the place is a project folder
   };
 
   // The application folder the store lies in.
@@ -47,10 +49,10 @@ struct UnsavedPlaces {
   // The sidecar, then the archive, each written atomically; false when either
   // fails, and an archive whose sidecar failed is not written.
   bool write(const Bytes& archive, std::string_view id, std::string_view name) const;
-  // The same for the version of the archive at `place` that could not be
-  // written there; its id is recoveryId(place).
+  // The same for the version of the project at `place` (a project folder
+  // when `folder`) that could not be written there; its id is recoveryId(place).
   bool keep(std::span<const std::uint8_t> archive, std::string_view place, std::string_view name,
-            std::string_view base) const;
+            std::string_view base, bool folder) const;
   // Both files; a file already gone is no failure.
   void remove(std::string_view id) const;
   // Every archive with a sidecar holding a text "id", newest first; equal

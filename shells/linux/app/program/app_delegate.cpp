@@ -13,6 +13,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
 #include "shells/linux/app/window/appearance.h"
+#include "shells/linux/app/window/panels.h"
 #include "shells/linux/host/archive_stamp.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/folder_project.h"
@@ -156,6 +157,11 @@ std::optional<tavlo_host::UnsavedPlaces::Entry> AppDelegate::keptEntry(const std
 bool AppDelegate::openKeptVersion(const std::string& place) {
   const auto entry = keptEntry(place);
   if (!entry.has_value()) return false;
+  // A folder's changes never come back as an archive at its place.
+  if (entry->folder) {
+    offerMovedFolder(*entry);
+    return true;
+  }
   std::vector<std::uint8_t> bytes;
   if (tavlo_files::readFileBounded(entry->file, tvu::kMaxArchiveFileBytes, bytes) != tavlo_files::ReadOutcome::Read) {
     return false;
@@ -171,7 +177,46 @@ bool AppDelegate::openKeptVersion(const std::string& place) {
   return true;
 }
 
-void AppDelegate::openFolder(const std::string& path) {
+void AppDelegate::offerMovedFolder(const tavlo_host::UnsavedPlaces::Entry& entry) {
+  const AlertText text = movedFolderAlert(entry.name);
+  const int chosen = services_.alert(nullptr, text.message, text.info, text.buttons);
+  if (chosen == kFindFolderButton) {
+    tavlo_app::PanelRequest request;
+    request.kind = tavlo_app::PanelKind::folder;
+    request.message = tvu_words("Choose a project folder: a folder with a settings.tavloproj in it.");
+    request.applicationModal = true;
+    std::error_code error;
+    const std::filesystem::path above = std::filesystem::path(entry.place).parent_path();
+    if (std::filesystem::is_directory(above, error)) request.directory = above.string();
+    const bool asked = tavlo_app::Panels::shared().ask(
+        request, [alive = std::weak_ptr<bool>(alive_), this, entry](const std::vector<std::string>& paths) {
+          if (!alive.expired() && !paths.empty()) openFolderKept(paths.front(), entry);
+        });
+    if (!asked) services_.beep(nullptr);
+  } else if (chosen == kSaveCopyButton) {
+    openKeptCopy(entry);
+  }
+}
+
+void AppDelegate::openKeptCopy(const tavlo_host::UnsavedPlaces::Entry& entry) {
+  std::vector<std::uint8_t> bytes;
+  const tavlo_files::ReadOutcome read = tavlo_files::readFileBounded(entry.file, tvu::kMaxArchiveFileBytes, bytes);
+  if (read != tavlo_files::ReadOutcome::Read) {
+    alert(readFailureAlert(readFailure(entry.file, read), false));
+    return;
+  }
+  auto session = tavlo_host::HostSession::create(bytes, std::nullopt, entry.name, &defaults_, loop_);
+  if (session == nullptr) {
+    alert(unreadableProjectAlert());
+    return;
+  }
+  if (AppWindowController* added = addWindow(std::move(session))) added->openedKeptCopy(entry.place, entry.base);
+}
+
+void AppDelegate::openFolder(const std::string& path) { openFolderKept(path, std::nullopt); }
+
+void AppDelegate::openFolderKept(const std::string& path,
+                                 const std::optional<tavlo_host::UnsavedPlaces::Entry>& given) {
   const std::string folder = standardised(path);
   for (const auto& controller : projects_) {
     tavlo_host::HostSession& session = controller->session();
@@ -187,6 +232,11 @@ void AppDelegate::openFolder(const std::string& path) {
   }
   if (session == nullptr) {
     const int refused = folderRefusal(folder);
+    // No project is where changes were kept for one: they are offered as for a folder that moved.
+    if (const auto kept = refused == 0 && !given.has_value() ? keptEntry(folder) : std::nullopt; kept && kept->folder) {
+      offerMovedFolder(*kept);
+      return;
+    }
     alert(refused != 0 ? readFailureAlert(refused, true) : notAProjectAlert());
     return;
   }
@@ -195,13 +245,13 @@ void AppDelegate::openFolder(const std::string& path) {
   if (added == nullptr) return;
   places_.sharedRecents().record(folder);
   // What could not be written to the folder last time comes back as edits not yet written.
-  if (const auto kept = keptEntry(folder)) {
+  if (const auto kept = given.has_value() ? given : keptEntry(folder)) {
     std::vector<std::uint8_t> bytes;
     std::optional<tavlo_host::HostProjectFolder::ArchiveContent> content;
     if (tavlo_files::readFileBounded(kept->file, tvu::kMaxArchiveFileBytes, bytes) == tavlo_files::ReadOutcome::Read) {
       content = tavlo_host::HostProjectFolder::contentOfArchive(bytes);
     }
-    if (content.has_value()) added->openedKeptFolder(content->files, kept->base);
+    if (content.has_value()) added->openedKeptFolder(content->files, kept->base, kept->place);
   }
   // Said once, as the folder opens: the files stay as they are whatever the editor does.
   if (!leftAlone.empty()) {
@@ -292,20 +342,47 @@ void AppDelegate::resignActive() {
 }
 
 bool AppDelegate::quitCheck() {
+  std::vector<AppWindowController*> letGo;
   for (std::size_t at = 0; at < projects_.size(); ++at) {
     AppWindowController& controller = *projects_[at];
     if (controller.closed() || controller.discardOnClose || controller.flushBeforeAsking()) continue;
-    const AlertText text = quitFailureAlert();
+    const AlertText text = controller.session().writesHeld ? keptUnwrittenAlert(controller.placeName(), true)
+                                                           : quitFailureAlert();
     // "Quit Without Saving" leaves this project's changes behind and goes on with the next.
     if (services_.alert(controller.window().port().window(), text.message, text.info, text.buttons) != 2) {
       return false;
     }
+    letGo.push_back(&controller);
   }
+  // Each file stays as it is on disk, and nothing of the changes left behind is kept for it.
+  for (AppWindowController* controller : letGo) controller->forgetKept();
   return true;
 }
 
+bool AppDelegate::beginQuitting() {
+  if (!pauseHandOvers) return true;
+  const std::vector<std::string> taken = pauseHandOvers();
+  if (taken.empty()) return true;
+  if (resumeHandOvers) resumeHandOvers();
+  for (const std::string& line : taken) takeHandOver(line);
+  return false;
+}
+
 void AppDelegate::terminate() {
-  if (quitCheck() && quitLoop) quitLoop();
+  if (!beginQuitting()) return;
+  if (!quitCheck()) {
+    if (resumeHandOvers) resumeHandOvers();
+    return;
+  }
+  if (quitLoop) quitLoop();
+}
+
+void AppDelegate::takeHandOver(const std::string& line) {
+  if (!line.empty()) {
+    openFile(line);
+  } else if (showHome) {
+    showHome();
+  }
 }
 
 void AppDelegate::windowClosed(AppWindowController& controller) {
@@ -321,7 +398,7 @@ void AppDelegate::windowClosed(AppWindowController& controller) {
 
 void AppDelegate::windowHidden() {
   // The application ends with its last shown window.
-  if (!anyWindowShown() && quitLoop) quitLoop();
+  if (!anyWindowShown() && beginQuitting() && quitLoop) quitLoop();
 }
 
 bool AppDelegate::anyWindowShown() const {

@@ -40,9 +40,13 @@ class AppDelegate {
   // A file or folder handed over: opened now once launched, else queued.
   void openFile(const std::string& path);
   // An archive, or a folder (which goes to openFolder). An archive whose
-  // changes were kept because they could not be written there opens with them.
+  // changes were kept because they could not be written there opens with
+  // them; changes kept for a project folder that is gone from `path` are
+  // offered for the folder: found where it is now, or saved as a copy.
   void openProject(const std::string& path);
   void openFolder(const std::string& path);
+  // What a later start handed over: a project to open, or (empty) the home window to show.
+  void takeHandOver(const std::string& line);
   // A window for the session, shown; null when it cannot open (said on standard error).
   AppWindowController* addWindow(std::shared_ptr<tavlo_host::HostSession> session);
   // The project window nearest the front (the one that had the keyboard last),
@@ -89,6 +93,12 @@ class AppDelegate {
 
   // Ends the main loop: the application quits.
   std::function<void()> quitLoop;
+  // Hand-overs from later starts stop while quitting is under way (a start
+  // then waits for this editor to end, and opens its project itself): the
+  // lines taken before and not carried out yet come back. They start again
+  // when the person keeps the application running.
+  std::function<std::vector<std::string>()> pauseHandOvers;
+  std::function<void()> resumeHandOvers;
 
   // Hooks for the windows and flows built around the application.
   // Whether a first project opened on the very first launch (the home flows).
@@ -122,6 +132,16 @@ class AppDelegate {
   // Opens the version of the archive at `place` that the recovery store kept;
   // false when there is none, or it no longer opens, and the file itself opens instead.
   bool openKeptVersion(const std::string& place);
+  // A folder, with the changes `kept` for it (as kept for wherever it was), else with its own kept changes.
+  void openFolderKept(const std::string& path, const std::optional<tavlo_host::UnsavedPlaces::Entry>& kept);
+  // Changes kept for a project folder no longer where they were kept: the
+  // person finds the folder, or saves them as a copy.
+  void offerMovedFolder(const tavlo_host::UnsavedPlaces::Entry& entry);
+  void openKeptCopy(const tavlo_host::UnsavedPlaces::Entry& entry);
+  // Quitting begins: hand-overs stop. False, with the application kept
+  // running, when some were taken a moment ago: their starts said they
+  // opened, so they do.
+  bool beginQuitting();
   // The recovery store's entry for `place`, however it is named; none when it keeps none.
   std::optional<tavlo_host::UnsavedPlaces::Entry> keptEntry(const std::string& place) const;
   bool anyWindowShown() const;
@@ -138,6 +158,8 @@ class AppDelegate {
   tavlo_host::ProcessPasteboard ownPasteboard_;
   bool dark_ = false;
   bool active_ = true;
+  // Cleared when the application goes: answers of panels still open hold it weakly.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace tavlo_program

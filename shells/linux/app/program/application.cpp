@@ -23,6 +23,7 @@
 #include "shells/linux/app/program/assistant_link.h"
 #include "shells/linux/app/program/desktop_look.h"
 #include "shells/linux/app/program/game_window_link.h"
+#include "shells/linux/app/program/hand_overs.h"
 #include "shells/linux/app/program/help_attach.h"
 #include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/instance_channel.h"
@@ -111,6 +112,12 @@ int runEditor(const Arguments& arguments) {
       case Joined::NoAnswer:
         // Opening here too would put two editors on one project.
         std::fprintf(stderr, "tavlo: the running Tavlo does not answer; %s was not opened\n", named.c_str());
+        return 1;
+      case Joined::LineBreak:
+        std::fprintf(stderr,
+                     "tavlo: %s was not opened: its path has a line break in it, which can't be handed to the running "
+                     "Tavlo; rename it without one\n",
+                     named.c_str());
         return 1;
       case Joined::NotPrivate:
         std::fprintf(stderr, "tavlo: %s is not a folder of your own that only you may enter; a second Tavlo may open "
@@ -271,21 +278,16 @@ int runEditor(const Arguments& arguments) {
     }
     // Hand-overs are answered from now on, whatever the loop is busy with, and
     // carried out by the loop; until now a later start waited for the socket.
-    InstanceListener listener;
-    if (place.ours() && listener.listen(socketPath)) {
-      listener.start([&loop, &app](const std::string& line) {
-        loop.post([&app, line] {
-          if (!line.empty()) {
-            app.openFile(line);
-          } else if (app.showHome) {
-            app.showHome();
-          }
-        });
-      });
+    HandOvers handOvers(loop, [&app](const std::string& line) { app.takeHandOver(line); });
+    if (place.ours() && handOvers.listen(socketPath)) {
+      app.pauseHandOvers = [&handOvers] { return handOvers.pause(); };
+      app.resumeHandOvers = [&handOvers] { handOvers.resume(); };
     }
     loop.run();
     // An editor on its way out takes no more: later starts wait for its place.
-    listener.close();
+    handOvers.pause();
+    app.pauseHandOvers = nullptr;
+    app.resumeHandOvers = nullptr;
     // A sheet or window freed by a task queued in the last turn must go before the window system does.
     loop.discardPosted();
     prefs.onChange = nullptr;

@@ -89,6 +89,8 @@ std::string instanceSocketPath(const std::function<const char*(const char*)>& en
 }
 
 HandOver handOver(const std::string& socketPath, const std::string& line, int confirmMs) {
+  // The line ends at its first break: the editor would take the rest for what follows it, and refuse it.
+  if (line.find('\n') != std::string::npos) return HandOver::LineBreak;
   const std::filesystem::path folder = std::filesystem::path(socketPath).parent_path();
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) return errno == ENOENT ? HandOver::NoEditor : HandOver::NotPrivate;
@@ -190,6 +192,7 @@ Joined joinEditor(InstancePlace& place, const std::string& socketPath, const std
       case HandOver::Taken: return Joined::HandedOver;
       case HandOver::NoAnswer: return Joined::NoAnswer;
       case HandOver::NotPrivate: return Joined::NotPrivate;
+      case HandOver::LineBreak: return Joined::LineBreak;
       // Still starting, or ending: it listens soon, or its lock comes free.
       case HandOver::NoEditor: break;
     }
@@ -270,12 +273,24 @@ void InstanceListener::settle(const Take& take) {
     }
     for (const std::string& line : taken) take(line);
   }
-  // Shut first, so that a start that has not sent its "go" yet finds the
-  // editor gone and says its project was not opened.
+  // Stopping. A start that has the editor's "ok" sends its "go" at once and
+  // then says its project opened: that "go" is waited for, within the start's
+  // own time, and taken. A start without its "ok" is shut out, and says its
+  // project was not opened.
+  std::vector<std::string> taken;
   for (Pending& waiting : pending) {
-    ::shutdown(waiting.fd, SHUT_RDWR);
-    ::close(waiting.fd);
+    if (!waiting.confirmed) {
+      ::shutdown(waiting.fd, SHUT_RDWR);
+      ::close(waiting.fd);
+      continue;
+    }
+    while (!advance(waiting, taken)) {
+      pollfd ready{waiting.fd, POLLIN, 0};
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(waiting.until - Clock::now()).count();
+      ::poll(&ready, 1, static_cast<int>(std::clamp<long long>(left, 0, kHandOverConfirmMs)));
+    }
   }
+  for (const std::string& line : taken) take(line);
 }
 
 bool InstanceListener::advance(Pending& pending, std::vector<std::string>& taken) {

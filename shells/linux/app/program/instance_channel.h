@@ -37,6 +37,7 @@ enum class HandOver {
   NoEditor,    // nobody listens there
   NoAnswer,    // something holds the socket but confirmed nothing in time
   NotPrivate,  // the socket's folder is not the person's own and closed to others
+  LineBreak,   // the path holds a line break, which a hand-over cannot carry: nothing was sent
 };
 
 // Sends one line (an absolute path, or empty for the home window) to a running
@@ -76,6 +77,7 @@ enum class Joined {
   NoAnswer,    // the running editor did not take it in time
   NotPrivate,  // no lock could be taken safely: the start goes on without one
   Unavailable,
+  LineBreak,   // the running editor cannot be handed a path with a line break in it
 };
 
 // Makes this process the editor (the lock in `place`) or hands `line` to the
@@ -107,7 +109,9 @@ class InstanceListener {
   // editor's "ok" in time.
   void start(Take take);
   // Stops listening and settling: later starts find nobody (and wait for the
-  // lock) rather than hand over lines that nobody would act on.
+  // lock) rather than hand over lines that nobody would act on. A start that
+  // was confirmed already has its line taken first; every line is taken by
+  // the time this returns.
   void close();
 
  private:

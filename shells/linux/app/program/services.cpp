@@ -1,6 +1,5 @@
 #include "shells/linux/app/program/services.h"
 
-#include <SDL2/SDL_messagebox.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -11,6 +10,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "shells/linux/app/window/alert_box.h"
 #include "shells/linux/app/window/beep.h"
 
 extern char** environ;
@@ -55,24 +55,7 @@ int DesktopServices::alert(SDL_Window* parent, const std::string& message, const
          << std::flush;
     return chosen;
   }
-  std::vector<SDL_MessageBoxButtonData> data;
-  for (std::size_t at = 0; at < buttons.size(); ++at) {
-    SDL_MessageBoxButtonData button{};
-    button.buttonid = static_cast<int>(at) + 1;
-    button.text = buttons[at].c_str();
-    if (at == 0) button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    data.push_back(button);
-  }
-  SDL_MessageBoxData box{};
-  box.flags = SDL_MESSAGEBOX_WARNING;
-  box.window = parent;
-  box.title = message.c_str();
-  box.message = info.c_str();
-  box.numbuttons = static_cast<int>(data.size());
-  box.buttons = data.data();
-  int chosen = 1;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 1) chosen = 1;
-  return chosen;
+  return tavlo_app::showAlert(parent, message, info, buttons);
 }
 
 void DesktopServices::beep(SDL_Window* window) {

@@ -104,6 +104,26 @@ AlertText quitFailureAlert() {
   return {tvu_words("This project couldn't be saved"), "", {tvu_words("Cancel"), tvu_words("Quit Without Saving")}};
 }
 
+AlertText keptOpenedAlert(const std::string& name) {
+  return {withName("“{name}” opened with changes that weren't written", name),
+          tvu_words("Tavlo kept them when they couldn't be written to it. Saving writes them there; closing without "
+                    "saving leaves it as it is."),
+          {tvu_words("OK")}};
+}
+
+AlertText keptUnwrittenAlert(const std::string& name, bool quitting) {
+  return {withName("The changes Tavlo kept for “{name}” aren't written yet", name),
+          tvu_words("Saving writes them there. Without saving, it stays as it is and the kept changes go."),
+          {tvu_words("Cancel"), quitting ? tvu_words("Quit Without Saving") : tvu_words("Close Without Saving")}};
+}
+
+AlertText movedFolderAlert(const std::string& name) {
+  return {withName("“{name}” is no longer where it was", name),
+          tvu_words("Tavlo kept changes to this project folder that couldn't be written. Find the folder where it is "
+                    "now, or save them as a copy."),
+          {tvu_words("Find the Folder…"), tvu_words("Save a Copy…"), tvu_words("Cancel")}};
+}
+
 AlertText notAProjectAlert() {
   // The explanation names the command by its title in the menus.
   return {tvu_words("This folder isn't a Tavlo project"),

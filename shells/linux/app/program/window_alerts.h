@@ -41,6 +41,16 @@ AlertText otherVersionUnopenedAlert(bool notAProject);
 AlertText closeFailureAlert();
 // The project could not be written while the application quits: 1 cancels, 2 quits anyway.
 AlertText quitFailureAlert();
+// The project at `name` opened with changes that were kept aside because
+// they could not be written there; they are written once the person saves.
+AlertText keptOpenedAlert(const std::string& name);
+// Those changes are still not written while the window closes, or the
+// application quits (`quitting`): 1 cancels, 2 closes or quits without them.
+AlertText keptUnwrittenAlert(const std::string& name, bool quitting);
+// Changes kept aside for the project folder `name`, which is no longer where
+// they were kept: 1 finds it, 2 saves them as a copy, 3 cancels.
+AlertText movedFolderAlert(const std::string& name);
+inline constexpr int kFindFolderButton = 1;
 // A folder without the project's settings file.
 AlertText notAProjectAlert();
 // Writing the project to a place the person chose failed; `reason` is the system's own.

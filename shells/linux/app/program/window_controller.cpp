@@ -88,6 +88,7 @@ void AppWindowController::connect() {
 
 bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
   heldByAnswer_ = false;
+  keptThisWrite_ = false;
   if (discardOnClose) return true;
   tavlo_host::HostSession& held = session();
   if (held.url.has_value()) {
@@ -98,10 +99,12 @@ bool AppWindowController::write(std::span<const std::uint8_t> bytes) {
     }
     // Until it can be written, this window's version outlives the editor.
     const int failed = errno;
-    keep(path, bytes, onDisk_.has_value() ? onDisk_->digest : std::string());
+    keepArchive(path, bytes);
     errno = failed;
     return false;
   }
+  // A copy of changes kept for a folder stays with them until it has a place of its own.
+  if (kept_.has_value()) return keep(kept_->place, bytes, kept_->base, kept_->folder);
   // A project that has no place yet is kept among the unsaved projects.
   const tavlo_host::Bytes archive(bytes.begin(), bytes.end());
   if (!app_.places().unsaved().write(archive, held.projectId(), held.title)) return false;
@@ -125,7 +128,7 @@ bool AppWindowController::writeToPlace(const std::string& path, std::span<const 
     onDisk_ = tavlo_host::ArchiveStamp::read(path);
     answered_.reset();
   }
-  if (onDisk_.has_value() && !mayWriteOver(path)) return false;
+  if (onDisk_.has_value() && !mayWriteOver(path, bytes)) return false;
   if (!tavlo_host::HostSession::write(bytes, path)) return false;
   const int written = errno;
   onDisk_ = tavlo_host::ArchiveStamp::of(path, bytes);
@@ -135,11 +138,13 @@ bool AppWindowController::writeToPlace(const std::string& path, std::span<const 
   return true;
 }
 
-bool AppWindowController::mayWriteOver(const std::string& path) {
+bool AppWindowController::mayWriteOver(const std::string& path, std::span<const std::uint8_t> bytes) {
   const std::string name = std::filesystem::path(path).filename().string();
   SDL_Window* shown = window_->port().window();
   if (onDisk_->goneFromDisk()) {
     if (answerStands("")) return answered_->writeOver || holdWrite();
+    // An editor that ends while the question waits (killed, its display gone) loses nothing.
+    keepArchive(path, bytes);
     const AlertText alert = goneFileAlert(name);
     askingOutside_ = true;
     const int chosen = app_.services().alert(shown, alert.message, alert.info, alert.buttons);
@@ -154,6 +159,7 @@ bool AppWindowController::mayWriteOver(const std::string& path) {
   const std::string disk = tvu::sha256Hex(other.data(), other.size());
   const bool asking = !answerStands(disk);
   if (asking) {
+    keepArchive(path, bytes);
     const AlertText alert = outsideChangeAlert({name});
     askingOutside_ = true;
     const int chosen = app_.services().alert(shown, alert.message, alert.info, alert.buttons);
@@ -215,45 +221,91 @@ void AppWindowController::saveCopyLater() {
   });
 }
 
-void AppWindowController::keep(const std::string& path, std::span<const std::uint8_t> bytes,
-                               const std::string& base) {
+bool AppWindowController::keep(const std::string& path, std::span<const std::uint8_t> bytes,
+                               const std::string& base, bool folder) {
   const tavlo_host::UnsavedPlaces store = app_.places().unsaved();
-  if (kept_.has_value() && *kept_ != path) forgetKept();
-  if (!store.keep(bytes, path, session().title, base)) {
+  // Kept for a place it has left (a folder found elsewhere): one copy, at the new place.
+  if (kept_.has_value() && kept_->place != path) forgetKept();
+  if (!store.keep(bytes, path, session().title, base, folder)) {
     std::fprintf(stderr, "tavlo: the changes to %s could not be kept in %s either\n", path.c_str(),
                  store.folder().c_str());
-    return;
+    return false;
   }
   const bool first = !kept_.has_value();
-  kept_ = path;
+  kept_ = KeptAside{path, folder, base};
   if (first && app_.reloadHome) app_.reloadHome();
+  return true;
+}
+
+void AppWindowController::keepArchive(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (keptThisWrite_) return;
+  keptThisWrite_ = true;
+  keep(path, bytes, knownDigest(), false);
+}
+
+std::string AppWindowController::knownDigest() const {
+  return onDisk_.has_value() ? onDisk_->digest : std::string();
+}
+
+void AppWindowController::keepAside() {
+  tavlo_host::HostSession& held = session();
+  const auto bytes = held.archive();
+  if (!bytes) return;
+  if (const tavlo_host::HostFolderProject* folder = held.folder.get(); folder != nullptr) {
+    keep(folder->url(), *bytes, folder->knownDigest(), true);
+  } else if (held.url.has_value()) {
+    keep(*held.url, *bytes, knownDigest(), false);
+  } else if (kept_.has_value()) {
+    keep(kept_->place, *bytes, kept_->base, kept_->folder);
+  }
 }
 
 void AppWindowController::forgetKept() {
   if (!kept_.has_value()) return;
-  app_.places().unsaved().remove(tavlo_host::UnsavedPlaces::recoveryId(*kept_));
+  app_.places().unsaved().remove(tavlo_host::UnsavedPlaces::recoveryId(kept_->place));
   kept_.reset();
   if (app_.reloadHome) app_.reloadHome();
+}
+
+std::string AppWindowController::placeName() {
+  const tavlo_host::HostSession& held = session();
+  return held.url.has_value() ? std::filesystem::path(*held.url).filename().string() : held.title;
 }
 
 void AppWindowController::openedKeptVersion(const std::string& base) {
   tavlo_host::HostSession& held = session();
   if (!held.url.has_value()) return;
-  kept_ = *held.url;
+  kept_ = KeptAside{*held.url, false, base};
   onDisk_.reset();
   if (!base.empty()) onDisk_ = tavlo_host::ArchiveStamp::known(*held.url, base);
   held.markUnwritten();
+  held.writesHeld = true;
+  const AlertText alert = keptOpenedAlert(placeName());
+  app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
 }
 
-void AppWindowController::openedKeptFolder(const tavlo_host::FileMap& files, const std::string& base) {
+void AppWindowController::openedKeptFolder(const tavlo_host::FileMap& files, const std::string& base,
+                                           const std::string& keptPlace) {
   tavlo_host::HostSession& held = session();
   if (held.folder == nullptr) return;
-  kept_ = held.folder->url();
+  kept_ = KeptAside{keptPlace, true, base};
   const std::vector<std::string> asked = held.takeKeptVersion(files, base);
+  held.writesHeld = true;
+  // Found where it is now: kept for that place from here on.
+  if (keptPlace != held.folder->url()) keepAside();
+  const AlertText alert = keptOpenedAlert(placeName());
+  app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
   if (asked.empty()) return;
   app_.loop().post([alive = std::weak_ptr<bool>(alive_), this, asked] {
     if (!alive.expired() && !closed()) outsideConflict(asked);
   });
+}
+
+void AppWindowController::openedKeptCopy(const std::string& keptPlace, const std::string& base) {
+  if (session().url.has_value()) return;
+  kept_ = KeptAside{keptPlace, true, base};
+  // Asked through the window's commands, where the home window gives a project without a place its own.
+  if (session().onCommand) session().onCommand("file.convert", std::nullopt);
 }
 
 tavlo_host::HostSession::BackgroundGo AppWindowController::backgroundWrite(const std::string& path) {
@@ -296,8 +348,9 @@ void AppWindowController::archiveDeleted() {
 void AppWindowController::tick() {
   if (session().writeError() == 0) {
     failureSaid_ = 0;
-    // Written wherever it lives now (Save As, a conversion): the kept copy has done its work.
-    if (!session().edited()) forgetKept();
+    // Written wherever it lives now (Save As, a conversion): the kept copy has
+    // done its work. A copy without a place is written only into the store.
+    if (!session().edited() && session().url.has_value()) forgetKept();
   }
   session().autosaveTick(app_.loop().now());
   if (app_.updateActivity && app_.updateActivity(*this)) window_->view().forceFrame = true;
@@ -305,10 +358,13 @@ void AppWindowController::tick() {
 
 void AppWindowController::writeFailed() {
   const int reason = session().writeError();
-  // Until its files can be written, a folder project's version outlives the editor, as an archive's does.
-  if (const tavlo_host::HostFolderProject* folder = session().folder.get(); folder != nullptr) {
-    if (const auto bytes = session().archive()) keep(folder->url(), *bytes, folder->knownDigest());
+  // A kept version waiting for the person's save keeps what changed meanwhile, and says nothing more.
+  if (session().writesHeld) {
+    keepAside();
+    return;
   }
+  // Until its files can be written, a folder project's version outlives the editor, as an archive's does.
+  if (session().folder != nullptr) keepAside();
   const bool asked = saveAsked_;
   saveAsked_ = false;
   // The person has just answered about it, or answered before and is not asking now.
@@ -349,6 +405,8 @@ void AppWindowController::outsideConflict(const std::vector<std::string>& names)
     askingOutside_ = false;
     return;
   }
+  // An editor that ends while the question waits (killed, its display gone) loses nothing.
+  if (held.edited()) keepAside();
   const AlertText alert = outsideChangeAlert(shown);
   const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);
   askingOutside_ = false;
@@ -359,8 +417,11 @@ void AppWindowController::outsideConflict(const std::vector<std::string>& names)
 
 bool AppWindowController::shouldClose() {
   if (discardOnClose || flushBeforeAsking()) return true;
-  const AlertText alert = closeFailureAlert();
-  return app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons) == 2;
+  const AlertText alert = session().writesHeld ? keptUnwrittenAlert(placeName(), false) : closeFailureAlert();
+  if (app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons) != 2) return false;
+  // Closed without saving: the file stays as it is, and nothing of the changes is kept for it.
+  forgetKept();
+  return true;
 }
 
 void AppWindowController::performClose() {
@@ -424,6 +485,8 @@ void AppWindowController::perform(const std::string& command,
   }
   if (command == "file.save") {
     // A failed write says so itself, through the save-failure alert, even when it was said before.
+    // A kept version waited for this.
+    session().writesHeld = false;
     saveAsked_ = true;
     flush();
     saveAsked_ = false;

@@ -81,12 +81,22 @@ class AppWindowController {
 
   // This window shows the version of its archive that was kept while it could
   // not be written there (`base`: the digest of what the archive held then,
-  // empty when unknown): autosave writes it, and the kept copy goes once it is written.
+  // empty when unknown). The person is told so; it is written there once
+  // they save, and the kept copy goes then, or when they close without saving.
   void openedKeptVersion(const std::string& base);
-  // The same for a folder project: the folder's files as kept then, `base`
-  // the digest of what the folder was known to hold. Where the folder has
-  // changed since, the person is asked which version to keep.
-  void openedKeptFolder(const tavlo_host::FileMap& files, const std::string& base);
+  // The same for a folder project: the folder's files as kept then for
+  // `keptPlace` (where the folder was), `base` the digest of what the folder
+  // was known to hold. Where the folder has changed since, the person is
+  // asked which version to keep.
+  void openedKeptFolder(const tavlo_host::FileMap& files, const std::string& base, const std::string& keptPlace);
+  // This window, which has no place, shows the changes kept for the project
+  // folder that was at `keptPlace`: they stay kept as that folder's until the
+  // person gives them a place, which they are asked for now.
+  void openedKeptCopy(const std::string& keptPlace, const std::string& base);
+  // The person let the window's unwritten changes go: the copy kept aside goes too.
+  void forgetKept();
+  // The name the project's place goes by, for the questions about it.
+  std::string placeName();
 
   // A deleted project's windows close without writing anything.
   bool discardOnClose = false;
@@ -109,11 +119,11 @@ class AppWindowController {
   // there is not the one this window read or wrote last; false (errno set)
   // when nothing was written.
   bool writeToPlace(const std::string& path, std::span<const std::uint8_t> bytes);
-  // Whether this window's version may go to `path` now: when the file there is
-  // gone or another program changed it, the person is asked (once for what
-  // the disk holds, again when they save); keeping theirs sends the other
-  // version to the Trash first.
-  bool mayWriteOver(const std::string& path);
+  // Whether this window's version (`bytes`) may go to `path` now: when the
+  // file there is gone or another program changed it, the person is asked
+  // (once for what the disk holds, again when they save), the version kept
+  // aside first; keeping theirs sends the other version to the Trash first.
+  bool mayWriteOver(const std::string& path, std::span<const std::uint8_t> bytes);
   // Whether the person's last answer still stands for the disk as it is: it
   // was about the same thing, and the person is not saving by hand.
   bool answerStands(const std::string& disk) const;
@@ -124,10 +134,17 @@ class AppWindowController {
   void useOtherVersion(const std::string& path, const std::vector<std::uint8_t>& other);
   // Saves a copy elsewhere, once the question that offered it has gone.
   void saveCopyLater();
-  // The version that could not be written to `path` goes to the recovery
-  // store; forgetKept takes it out once it is written or let go.
-  void keep(const std::string& path, std::span<const std::uint8_t> bytes, const std::string& base);
-  void forgetKept();
+  // The version that could not be written to `path` (a project folder when
+  // `folder`) goes to the recovery store; forgetKept takes it out once it is
+  // written or let go.
+  bool keep(const std::string& path, std::span<const std::uint8_t> bytes, const std::string& base, bool folder);
+  // The archive's version, kept before the write to `path` fails or the person is asked about it.
+  void keepArchive(const std::string& path, std::span<const std::uint8_t> bytes);
+  // What the window holds now, kept for its place.
+  void keepAside();
+  // The digest of the archive as this window last read or wrote it; empty when unknown.
+  std::string knownDigest() const;
+
 
   AppDelegate& app_;
   std::unique_ptr<tavlo_app::ProjectWindow> window_;
@@ -147,7 +164,16 @@ class AppWindowController {
   std::optional<DiskAnswer> answered_;
   std::string trashedDisk_;          // the digest of the other version already put in the Trash
   bool heldByAnswer_ = false;        // the last write was held back by an answer, which said so itself
-  std::optional<std::string> kept_;  // the place whose unwritten version the recovery store holds
+  // What the recovery store holds of this window: the place its unwritten
+  // version belongs to, whether that is a project folder, and what the place
+  // was known to hold (for a copy that has no place of its own yet).
+  struct KeptAside {
+    std::string place;
+    bool folder = false;
+    std::string base;
+  };
+  std::optional<KeptAside> kept_;
+  bool keptThisWrite_ = false;  // the write under way has kept its version already
   std::optional<std::string> deletedArchive_;       // where the archive was that Tavlo moved to the Trash
   // Cleared when the controller goes: callbacks queued on the loop hold it weakly.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

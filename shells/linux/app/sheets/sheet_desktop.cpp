@@ -1,6 +1,5 @@
 #include "shells/linux/app/sheets/sheet_desktop.h"
 
-#include <SDL2/SDL_messagebox.h>
 #include <SDL2/SDL_video.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +8,7 @@
 #include <cstdio>
 
 #include "editor/capi/tvu.h"
+#include "shells/linux/app/window/alert_box.h"
 #include "shells/linux/app/window/beep.h"
 #include "shells/linux/app/window/host_pasteboard.h"
 #include "shells/linux/app/window/panels.h"
@@ -99,17 +99,7 @@ SheetDesktop defaultDesktop() {
   desktop.openLink = [](const std::string& link) { spawnDetached({"xdg-open", link}); };
   desktop.beep = [](SDL_Window* window) { tavlo_app::beep(window); };
   desktop.alert = [](SDL_Window* parent, const std::string& message) {
-    const std::string ok = tvu_words("OK");
-    SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, ok.c_str()};
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_WARNING;
-    box.window = parent;
-    box.title = message.c_str();
-    box.message = "";
-    box.numbuttons = 1;
-    box.buttons = &button;
-    int chosen = 0;
-    SDL_ShowMessageBox(&box, &chosen);
+    tavlo_app::showAlert(parent, message, "", {tvu_words("OK")});
   };
   return desktop;
 }

@@ -100,6 +100,21 @@ TEST_F(Reconcile, ARenamedSpriteKeepsItsEditorUnlessItsBytesChanged) {
   EXPECT_EQ(tvu_view_pixel_state(view(0)) & TVU_PIXEL_STATE_CAN_UNDO, 0u);
 }
 
+TEST_F(Reconcile, APictureThatDoesNotReadIsNeverDrawnOver) {
+  add("hole.png", "");
+  add("fake.png", std::string("GIF89a\x10\0\x10\0", 10));
+  open();
+  show({{"sprite", "hole.png"}, {"sprite", "fake.png"}, {"sprite", "unmade.png"}});
+  for (int pane : {0, 1}) {
+    EXPECT_FALSE(tvu_view_sprite_resize(view(pane), 12, 12, 1, 0)) << pane;
+  }
+  // A picture the project does not hold yet is drawn from blank.
+  EXPECT_TRUE(tvu_view_sprite_resize(view(2), 12, 12, 1, 0));
+  session->syncEdits();
+  EXPECT_EQ(file("hole.png"), "");
+  EXPECT_EQ(file("fake.png"), std::string("GIF89a\x10\0\x10\0", 10));
+}
+
 TEST_F(Reconcile, PanesThatAreLeftAloneOrReloadedByName) {
   add("sfx/inner.soundbank", "");
   add("top.soundbank", "");

@@ -83,10 +83,11 @@ TEST_F(Unsaved, EntriesNewestFirstAndStraysIgnored) {
 TEST_F(Unsaved, KeptVersionsNameTheirFileOneEntryEach) {
   const UnsavedPlaces store{path("app")};
   ASSERT_TRUE(store.write(bytes("new"), "N", "New Game"));
-  ASSERT_TRUE(store.keep(bytes("first"), "/games/Game.tavlo", "Game", "d1"));
-  ASSERT_TRUE(store.keep(bytes("second"), "/games/Game.tavlo", "Game", "d1"));
-  ASSERT_TRUE(store.keep(bytes("other"), "/games/Other.tavlo", "Game", ""));
-  EXPECT_EQ(store.entries().size(), 3u) << "a file keeps one entry, however often it is kept";
+  ASSERT_TRUE(store.keep(bytes("first"), "/games/Game.tavlo", "Game", "d1", false));
+  ASSERT_TRUE(store.keep(bytes("second"), "/games/Game.tavlo", "Game", "d1", false));
+  ASSERT_TRUE(store.keep(bytes("other"), "/games/Other.tavlo", "Game", "", false));
+  ASSERT_TRUE(store.keep(bytes("maze"), "/games/Maze", "Maze", "d2", true));
+  EXPECT_EQ(store.entries().size(), 4u) << "a file keeps one entry, however often it is kept";
   EXPECT_NE(UnsavedPlaces::recoveryId("/games/Game.tavlo"), UnsavedPlaces::recoveryId("/games/Other.tavlo"));
 
   const auto kept = store.keptFor("/games/Game.tavlo");
@@ -95,6 +96,10 @@ TEST_F(Unsaved, KeptVersionsNameTheirFileOneEntryEach) {
   EXPECT_EQ(kept->name, "Game");
   EXPECT_EQ(kept->base, "d1");
   EXPECT_EQ(kept->id, UnsavedPlaces::recoveryId("/games/Game.tavlo"));
+  EXPECT_FALSE(kept->folder);
+  const auto folder = store.keptFor("/games/Maze");
+  ASSERT_TRUE(folder.has_value());
+  EXPECT_TRUE(folder->folder) << "a project folder's stays a folder's";
   EXPECT_TRUE(store.lookup("unsaved:" + kept->id).has_value()) << "listed and opened as the unsaved are";
   EXPECT_FALSE(store.keptFor("/games/New.tavlo").has_value());
   EXPECT_FALSE(store.keptFor("").has_value()) << "a project without a place is no kept version";

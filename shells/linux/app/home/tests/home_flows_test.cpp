@@ -252,7 +252,7 @@ TEST_F(HomeFlowsTest, RenamesMoveOnlyBesideAndNeverOverAnotherProject) {
 // unsaved projects, under its file's name, and opens at that file.
 TEST_F(HomeFlowsTest, AVersionKeptForItsFileIsListedAndOpensThere) {
   const std::string place = path("home/Game.tavlo");
-  ASSERT_TRUE(places_->unsaved().keep(archive("Game"), place, "Game", ""));
+  ASSERT_TRUE(places_->unsaved().keep(archive("Game"), place, "Game", "", false));
   const std::string reference = "unsaved:" + tavlo_host::UnsavedPlaces::recoveryId(place);
   tavlo_app::reloadHome(view_, *places_, defaults());
   const auto listed = projects();

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "shells/linux/app/program/hand_overs.h"
 #include "shells/linux/app/program/instance_channel.h"
+#include "shells/linux/host/manual_loop.h"
 
 namespace {
 
@@ -173,6 +175,43 @@ TEST_F(InstanceTest, ASocketNobodyAnswersIsNoHandOver) {
   holdWithoutAnswering();
   // The wait for the confirmation is what is under test: a short one.
   EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo", 200), HandOver::NoAnswer);
+}
+
+// A line break would end the line early, and the editor refuses what follows:
+// such a path is refused before it is sent, as what it is, not as an editor
+// that does not answer.
+TEST_F(InstanceTest, APathWithALineBreakIsRefusedAsSuch) {
+  InstancePlace editor;
+  ASSERT_EQ(editor.claim(socket_), InstancePlace::Claim::Ours);
+  tavlo_program::InstanceListener listener;
+  ASSERT_TRUE(listener.listen(socket_));
+  listener.start(gather());
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Two\nLines.tavlo", 200), HandOver::LineBreak);
+  InstancePlace later;
+  EXPECT_EQ(tavlo_program::joinEditor(later, socket_, "/p/Two\nLines.tavlo", 200, 200), Joined::LineBreak);
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Game.tavlo"), HandOver::Taken) << "the editor is unharmed";
+}
+
+// Quitting stops the hand-overs: a start meanwhile finds nobody (so it waits
+// for the editor's place and becomes the editor itself), and what was taken
+// before, confirmed to its start but not carried out yet, is handed back
+// rather than dropped. They go on when the editor keeps running.
+TEST_F(InstanceTest, QuittingStopsHandOversAndHandsBackWhatWasTaken) {
+  tavlo_host::ManualLoop loop;
+  std::vector<std::string> carried;
+  tavlo_program::HandOvers handOvers(loop, [&carried](const std::string& line) { carried.push_back(line); });
+  ASSERT_TRUE(handOvers.listen(socket_));
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Taken.tavlo"), HandOver::Taken);
+  EXPECT_EQ(handOvers.pause(), std::vector<std::string>{"/p/Taken.tavlo"});
+  loop.advance(0);
+  EXPECT_TRUE(carried.empty()) << "handed back and carried out too";
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Later.tavlo", 200), HandOver::NoEditor);
+
+  handOvers.resume();
+  EXPECT_EQ(tavlo_program::handOver(socket_, "/p/Again.tavlo"), HandOver::Taken);
+  ASSERT_TRUE(loop.waitForPost(60));
+  loop.advance(0);
+  EXPECT_EQ(carried, std::vector<std::string>{"/p/Again.tavlo"});
 }
 
 TEST_F(InstanceTest, AFolderOthersMayEnterIsNeitherUsedNorListenedIn) {

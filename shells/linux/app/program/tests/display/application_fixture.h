@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,32 @@ namespace tavlo_program_test {
 
 using tavlo_program::AppDelegate;
 using tavlo_program::AppWindowController;
+
+// A log that hands each line to `heard` as it is written: a test looks at the
+// disk while a question waits.
+class HeardLog : public std::streambuf {
+ public:
+  explicit HeardLog(std::function<void(const std::string&)> heard) : heard_(std::move(heard)) {}
+  const std::string& text() const { return text_; }
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return 0;
+    text_ += static_cast<char>(c);
+    if (c != '\n') {
+      line_ += static_cast<char>(c);
+    } else {
+      heard_(line_);
+      line_.clear();
+    }
+    return c;
+  }
+
+ private:
+  std::function<void(const std::string&)> heard_;
+  std::string text_;
+  std::string line_;
+};
 
 class Application : public tavlo_host_test::HostScratch {
  protected:
@@ -78,6 +105,15 @@ class Application : public tavlo_host_test::HostScratch {
   AppDelegate& start(const std::string& answers = "") {
     put(path("answers"), answers);
     services_ = std::make_unique<tavlo_program::DesktopServices>(path("answers"), said_);
+    app_ = std::make_unique<AppDelegate>(loop_, *system_, *services_, *defaults_, *shellPlaces_, places_.dataHome);
+    app_->quitLoop = [this] { ++quits_; };
+    return *app_;
+  }
+  // The application, its alerts answered from `answers` and written to `log`.
+  AppDelegate& startHeard(const std::string& answers, HeardLog& log) {
+    put(path("answers"), answers);
+    heardStream_ = std::make_unique<std::ostream>(&log);
+    services_ = std::make_unique<tavlo_program::DesktopServices>(path("answers"), *heardStream_);
     app_ = std::make_unique<AppDelegate>(loop_, *system_, *services_, *defaults_, *shellPlaces_, places_.dataHome);
     app_->quitLoop = [this] { ++quits_; };
     return *app_;
@@ -192,6 +228,7 @@ class Application : public tavlo_host_test::HostScratch {
   std::unique_ptr<tavlo_program::DesktopServices> services_;
   std::unique_ptr<AppDelegate> app_;
   int quits_ = 0;
+  std::unique_ptr<std::ostream> heardStream_;
 };
 
 }  // namespace tavlo_program_test

@@ -1,8 +1,8 @@
 // The home window's Rename, Delete and Convert of a project that is open in
 // a window: a renamed archive's window writes where the file now is, a deleted
 // one's never writes it back and says so, and a conversion that would leave
-// files behind names them first. Two of those questions, as a person sees
-// them, are kept as pictures.
+// files behind names them first. Those alerts, and one that belongs to no
+// window, are kept as pictures as a person sees them.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,15 +81,16 @@ class HomeOpenProjects : public tavlo_program_test::Application {
     put(path(name), std::string(archive.begin(), archive.end()));
   }
   // From a process of its own, while this one waits in the alert: finds the
-  // alert titled `title`, keeps its picture at `file` and answers it with
+  // alert titled `title` (its window's project and Tavlo) that is not the
+  // window `other`, keeps its picture at `file` and answers it with
   // Return (its first button), sent to the alert itself, which needs no focus.
   // A process, not a thread: SDL forks to show its alert, and a thread of this
   // process inside Xlib then could leave the alert's process locked for good.
-  static pid_t pictureAndAnswer(const std::string& title, const std::string& file) {
+  static pid_t pictureAndAnswer(const std::string& title, const std::string& file, Window other = 0) {
     const std::string display = std::getenv("DISPLAY");
     const pid_t child = ::fork();
     if (child != 0) return child;
-    const Window shown = tavlo_program_test::waitForTitled(display, title, true, kAlertSeconds);
+    const Window shown = tavlo_program_test::waitForTitled(display, title, true, kAlertSeconds, other);
     if (shown == 0) ::_exit(1);
     const bool kept = tavlo_program_test::windowPicture(display, shown, file, kAlertSeconds);
     const std::string xdotool = "DISPLAY=" + display + " timeout 10 xdotool ";
@@ -98,7 +99,7 @@ class HomeOpenProjects : public tavlo_program_test::Application {
     // missed is sent again, and an alert that will not go is ended.
     for (int tries = 0; tries < kAnswerTries; ++tries) {
       std::system((xdotool + "key --window " + id + " Return >/dev/null 2>&1").c_str());
-      if (tavlo_program_test::waitForTitled(display, title, false, kAnswerSeconds) == 0) ::_exit(kept ? 0 : 1);
+      if (tavlo_program_test::waitForTitled(display, title, false, kAnswerSeconds, other) == 0) ::_exit(kept ? 0 : 1);
     }
     std::system((xdotool + "windowkill " + id + " >/dev/null 2>&1").c_str());
     ::_exit(kept ? 0 : 1);
@@ -205,7 +206,7 @@ TEST_F(HomeOpenProjects, TheDeletedArchivesAlertIsPictured) {
   run(kDelete, path("Alpha.tavlo"));
   window.session().setFile("main.py", bytes("# after the delete\n"));
   const pid_t answering =
-      pictureAndAnswer("This project couldn't be saved", pictureFile("tavlo-deleted-archive-alert.png"));
+      pictureAndAnswer("Alpha \u2014 Tavlo", pictureFile("tavlo-deleted-archive-alert.png"));
   EXPECT_FALSE(window.flush());
   EXPECT_TRUE(pictured(answering)) << "no alert was pictured";
   EXPECT_FALSE(exists(path("Alpha.tavlo")));
@@ -263,10 +264,117 @@ TEST_F(HomeOpenProjects, TheConversionsQuestionIsPictured) {
   archiveWithSideFiles("Alpha.tavlo");
   AppDelegate& app = startHome("", true);
   AppWindowController& window = opened(app, "Alpha.tavlo");
-  const pid_t answering = pictureAndAnswer("These files won't come along", pictureFile("tavlo-conversion-question.png"));
+  const pid_t answering = pictureAndAnswer("Alpha \u2014 Tavlo", pictureFile("tavlo-conversion-question.png"));
   window.perform("file.convert");
   EXPECT_TRUE(pictured(answering)) << "no question was pictured";
   EXPECT_EQ(window.session().url, path("Alpha")) << "Return converts";
+}
+
+// A project folder's kept changes stay a folder's. Once the folder has moved
+// away from where they were kept, their card asks where it is now (the folder
+// chosen then opens with them, written once the person saves) or saves them as
+// a copy the person names; nothing is ever written at the folder's old place.
+TEST_F(HomeOpenProjects, AMovedFoldersKeptChangesAreOfferedForTheFolder) {
+  struct Case {
+    const char* how;
+    bool found;        // the person shows where the folder is now; else saves a copy
+    bool emptyFolder;  // a folder that is no project stands at its old place
+  };
+  const Case cases[] = {{"found where it is now", true, false},
+                        {"saved as a copy", false, false},
+                        {"found, with an empty folder at its old place", true, true}};
+  const std::string asked =
+      "tavlo scripted: alert \"“Maze” is no longer where it was\" \"Tavlo kept changes to this project folder that "
+      "couldn't be written. Find the folder where it is now, or save them as a copy.\" [Find the Folder…|Save a "
+      "Copy…|Cancel] -> ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    home_.reset();
+    app_.reset();
+    said_.str("");
+    std::filesystem::remove_all(path("data"));
+    std::filesystem::remove_all(path("Maze"));
+    std::filesystem::remove_all(path("Maze Two"));
+    ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+    const std::string theirs = read(path("Maze/main.py"));
+    // Edits that could not be written are kept; the editor ends, and the folder is renamed meanwhile.
+    AppDelegate& earlier = startHome("1\n");
+    AppWindowController& editing = opened(earlier, "Maze");
+    std::filesystem::create_directories(path("Maze/main.py.saving"));
+    editing.session().setFile("main.py", bytes("# kept\n"));
+    for (int tick = 0; tick < 8; ++tick) this->tick();
+    home_.reset();
+    app_.reset();
+    std::filesystem::remove(path("Maze/main.py.saving"));
+    std::filesystem::rename(path("Maze"), path("Maze Two"));
+    if (c.emptyFolder) std::filesystem::create_directories(path("Maze"));
+    const auto entries = shellPlaces_->unsaved().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries[0].place, path("Maze"));
+
+    said_.str("");
+    AppDelegate& app = startHome(c.found ? "1\npath " + path("Maze Two") + "\n1\n" : "2\n");
+    run(1, "unsaved:" + entries[0].id);
+    loop_.runDue();
+    tavlo_app::Panels::shared().poll();
+    const auto oldPlace = [&] { return c.emptyFolder ? namesIn(path("Maze")).empty() : !exists(path("Maze")); };
+    EXPECT_TRUE(oldPlace()) << "written at the folder's old place";
+    ASSERT_FALSE(alerts().empty()) << said_.str();
+    EXPECT_EQ(alerts()[0], asked + (c.found ? "1" : "2"));
+    ASSERT_EQ(app.projects().size(), 1u) << said_.str();
+    AppWindowController& window = *app.projects()[0];
+    EXPECT_EQ(window.session().fileText("main.py"), "# kept\n");
+    if (c.found) {
+      ASSERT_NE(window.session().folder, nullptr);
+      EXPECT_EQ(window.session().url, path("Maze Two"));
+      for (int tick = 0; tick < 40; ++tick) this->tick();
+      EXPECT_EQ(read(path("Maze Two/main.py")), theirs) << "written before the person said so";
+      window.perform("file.save");
+      EXPECT_EQ(read(path("Maze Two/main.py")), "# kept\n");
+    } else {
+      EXPECT_FALSE(window.session().url.has_value()) << "the copy has its place once the person names it";
+      for (int tick = 0; tick < 8; ++tick) this->tick();
+      ASSERT_EQ(shellPlaces_->unsaved().entries().size(), 1u) << "kept once, as the folder's";
+      const tavlo_app::SaveOutcome saved = home_->window().flows().saveNewProject(window.session(), "Maze Copy", true);
+      ASSERT_TRUE(saved.failure.empty()) << saved.failure;
+      EXPECT_EQ(read(saved.place + "/main.py"), "# kept\n");
+    }
+    this->tick();
+    EXPECT_TRUE(shellPlaces_->unsaved().entries().empty()) << "written: the copy aside has done its work";
+    EXPECT_TRUE(oldPlace());
+  }
+}
+
+// The question about a moved folder's kept changes, as a person sees it.
+TEST_F(HomeOpenProjects, TheMovedFoldersQuestionIsPictured) {
+  ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+  const auto files = tavlo_host::HostProjectFolder::content(path("Maze"));
+  ASSERT_TRUE(files.has_value());
+  const auto archive = tavlo_host::HostProjectFolder::archive(*files);
+  ASSERT_TRUE(archive.has_value());
+  ASSERT_TRUE(shellPlaces_->unsaved().keep(*archive, path("Maze"), "Maze", "", true));
+  std::filesystem::rename(path("Maze"), path("Maze Two"));
+  AppDelegate& app = startHome("", true);
+  // Asked from the home window, the question belongs to no project window.
+  const Window home = tavlo_program_test::waitForTitled(std::getenv("DISPLAY"), "Tavlo", true, 0);
+  const pid_t answering = pictureAndAnswer("Tavlo", pictureFile("tavlo-moved-folder-question.png"), home);
+  run(1, "unsaved:" + tavlo_host::UnsavedPlaces::recoveryId(path("Maze")));
+  EXPECT_TRUE(pictured(answering)) << "no question was pictured";
+  tavlo_app::Panels::shared().poll();
+  EXPECT_TRUE(app.projects().empty()) << "Return asks where the folder is, and the panel was cancelled";
+  EXPECT_FALSE(exists(path("Maze")));
+}
+
+// An alert that belongs to no project window (a file that is no project,
+// opened from the home window) is titled Tavlo alone and says it all inside.
+TEST_F(HomeOpenProjects, TheAlertOfAFileThatIsNoProjectIsPictured) {
+  put(path("Broken.tavlo"), "not an archive");
+  AppDelegate& app = startHome("", true);
+  const Window home = tavlo_program_test::waitForTitled(std::getenv("DISPLAY"), "Tavlo", true, 0);
+  const pid_t answering = pictureAndAnswer("Tavlo", pictureFile("tavlo-not-a-project-alert.png"), home);
+  app.openProject(path("Broken.tavlo"));
+  EXPECT_TRUE(pictured(answering)) << "no alert was pictured";
+  EXPECT_TRUE(app.projects().empty());
 }
 
 }  // namespace

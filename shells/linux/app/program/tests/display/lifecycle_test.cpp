@@ -229,8 +229,8 @@ class Lifecycle : public ::testing::Test {
     child_ = 0;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
-  Window waitForTitled(const std::string& title, bool stands = true) const {
-    return tavlo_program_test::waitForTitled(display_, title, stands, kDeadlineSeconds);
+  Window waitForTitled(const std::string& title, bool stands = true, Window other = 0) const {
+    return tavlo_program_test::waitForTitled(display_, title, stands, kDeadlineSeconds, other);
   }
   bool windowPicture(Window window, const std::string& file) const {
     return tavlo_program_test::windowPicture(display_, window, file, kDeadlineSeconds);
@@ -358,7 +358,8 @@ TEST_F(Lifecycle, AnEditorKilledDuringAnAlertLeavesNothingThatSwallowsTheNextSta
                      " click 1"));
   ASSERT_TRUE(onGame("type x"));
   ASSERT_TRUE(onGame("key ctrl+s"));
-  const std::string alert = "“Game.tavlo” is no longer where it was";
+  // An alert is titled by its window's project and says its message inside.
+  const std::string alert = "Game \u2014 Tavlo";
   const Window shown = waitForTitled(alert);
   ASSERT_NE(shown, 0u) << "no alert\n" << programSaid();
   EXPECT_TRUE(windowPicture(shown, (folder_.parent_path() / "tavlo-gone-question.png").string()));
@@ -398,19 +399,20 @@ TEST_F(Lifecycle, KeepMineWhileTheTrashRefusesWritesNothingAndSaysSo) {
                      " click 1"));
   ASSERT_TRUE(onGame("type x"));
   ASSERT_TRUE(onGame("key ctrl+s"));
-  const Window asked = waitForTitled("“Game.tavlo” changed outside Tavlo");
+  const std::string alert = "Game \u2014 Tavlo";
+  const Window asked = waitForTitled(alert);
   ASSERT_NE(asked, 0u) << "no question\n" << programSaid();
   EXPECT_TRUE(windowPicture(asked, (folder_.parent_path() / "tavlo-changed-question.png").string()));
   // Return answers with the first button, "Keep Mine".
   ASSERT_TRUE(quiet("DISPLAY=" + display_ + " xdotool windowfocus --sync " + std::to_string(asked) + " key Return"));
-  const Window refused = waitForTitled("The other version of “Game.tavlo” couldn't be put in the Trash");
+  const Window refused = waitForTitled(alert, true, asked);
   ASSERT_NE(refused, 0u) << "no alert\n" << programSaid();
   EXPECT_TRUE(windowPicture(refused, (folder_.parent_path() / "tavlo-trash-refused-alert.png").string()));
   EXPECT_EQ(savedMain(), theirs) << "written over the other version";
   ASSERT_EQ(::kill(child_, SIGKILL), 0);
   ASSERT_EQ(::waitpid(child_, nullptr, 0), child_);
   child_ = 0;
-  const Window left = waitForTitled("The other version of “Game.tavlo” couldn't be put in the Trash", false);
+  const Window left = waitForTitled(alert, false);
   if (left != 0) quiet("DISPLAY=" + display_ + " xdotool windowkill " + std::to_string(left));
 }
 

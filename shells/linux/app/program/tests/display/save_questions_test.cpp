@@ -19,6 +19,10 @@ const std::string kGoneAsked =
     "tavlo scripted: alert \"“Game.tavlo” is no longer where it was\" \"It was moved, renamed or deleted outside "
     "Tavlo. Its changes are still open here.\" [Save It Here Again|Save a Copy…] -> ";
 
+const std::string kKeptOpened =
+    "tavlo scripted: alert \"“Game.tavlo” opened with changes that weren't written\" \"Tavlo kept them when they "
+    "couldn't be written to it. Saving writes them there; closing without saving leaves it as it is.\" [OK] -> ";
+
 class SaveQuestions : public tavlo_program_test::Application {
  protected:
   // The demo game's archive with main.py holding `text`.
@@ -230,8 +234,9 @@ TEST_F(SaveQuestions, AnArchiveGoneWhileItIsWrittenInTheBackgroundIsAskedAbout) 
 }
 
 // Changes that cannot be written are kept aside as they are made, so an editor
-// that ends without writing them (killed, say) loses none: the file opens
-// with them next time and takes them once it can be written.
+// that ends without writing them (killed, say) loses none. Opened again, the
+// file shows them for what they are and takes them only when the person
+// saves; what is edited meanwhile is kept aside too.
 TEST_F(SaveQuestions, ChangesThatCannotBeWrittenOpenWithTheirFileNextTime) {
   AppDelegate& app = start();
   app.openProject(path("Game.tavlo"));
@@ -254,16 +259,48 @@ TEST_F(SaveQuestions, ChangesThatCannotBeWrittenOpenWithTheirFileNextTime) {
   AppDelegate& next = start();
   next.openProject(path("Game.tavlo"));
   ASSERT_EQ(next.projects().size(), 1u);
-  EXPECT_EQ(next.projects()[0]->session().fileText("main.py"), "# edited again\n");
+  AppWindowController& window = *next.projects()[0];
+  EXPECT_EQ(window.session().fileText("main.py"), "# edited again\n");
+  EXPECT_EQ(alerts(), std::vector<std::string>{kKeptOpened + "1"});
+  tickFor(30);
+  EXPECT_EQ(read(path("Game.tavlo")), before) << "written before the person said so";
+  window.session().setFile("main.py", bytes("# and more\n"));
   tickFor(1);
-  EXPECT_EQ(mainOf(path("Game.tavlo")), "# edited again\n");
+  EXPECT_EQ(kept()[path("Game.tavlo")], "# and more\n") << "an edit made meanwhile is not kept";
+
+  window.perform("file.save");
+  EXPECT_EQ(mainOf(path("Game.tavlo")), "# and more\n");
+  tickFor(1);
   EXPECT_TRUE(kept().empty()) << "written: the copy aside has done its work";
-  EXPECT_TRUE(alerts().empty()) << said_.str();
+  EXPECT_EQ(alerts().size(), 1u) << said_.str();
+}
+
+// Saved somewhere else instead (Save As), the kept version lives there: it is
+// written there from then on, and nothing of it stays kept for its old file.
+TEST_F(SaveQuestions, AKeptVersionSavedElsewhereIsWrittenThereFromThenOn) {
+  AppDelegate& app = start();
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  const std::string before = read(path("Game.tavlo"));
+  editUnwritable(*app.projects()[0], path("Game.tavlo"));
+  tickFor(1);
+  app_.reset();
+  std::filesystem::remove(path("Game.tavlo.saving"));
+  AppDelegate& next = start();
+  next.openProject(path("Game.tavlo"));
+  ASSERT_EQ(next.projects().size(), 1u);
+  AppWindowController& window = *next.projects()[0];
+  ASSERT_EQ(window.session().save(path("Copy.tavlo")), 0);
+  window.session().setFile("main.py", bytes("# after the copy\n"));
+  tickFor(1);
+  EXPECT_EQ(mainOf(path("Copy.tavlo")), "# after the copy\n") << "the copy's own edits wait for a save";
+  EXPECT_EQ(read(path("Game.tavlo")), before);
+  EXPECT_TRUE(kept().empty()) << said_.str();
 }
 
 // A folder project's changes that cannot be written are kept aside as an
-// archive's are: the folder opens with them next time and takes them once it
-// can be written; where another program changed the folder meanwhile, the
+// archive's are: the folder opens with them next time and takes them once the
+// person saves; where another program changed the folder meanwhile, the
 // person is asked before anything is written over it.
 TEST_F(SaveQuestions, FolderChangesThatCannotBeWrittenOpenWithTheFolderNextTime) {
   struct Case {
@@ -271,6 +308,9 @@ TEST_F(SaveQuestions, FolderChangesThatCannotBeWrittenOpenWithTheFolderNextTime)
     const char* theirs;  // main.py written by another program while the editor was gone; null: none
   };
   const Case cases[] = {{"untouched meanwhile", nullptr}, {"changed outside meanwhile", "# theirs\n"}};
+  const std::string opened =
+      "tavlo scripted: alert \"“Maze” opened with changes that weren't written\" \"Tavlo kept them when they "
+      "couldn't be written to it. Saving writes them there; closing without saving leaves it as it is.\" [OK] -> 1";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     app_.reset();
@@ -292,24 +332,169 @@ TEST_F(SaveQuestions, FolderChangesThatCannotBeWrittenOpenWithTheFolderNextTime)
     EXPECT_NE(read(path("Maze/main.py")), "# edited\n");
     std::filesystem::remove(path("Maze/main.py.saving"));
     if (c.theirs != nullptr) put(path("Maze/main.py"), c.theirs);
+    const std::string disk = read(path("Maze/main.py"));
     said_.str("");
-    AppDelegate& next = start("1\n");
+    AppDelegate& next = start("1\n1\n");
     next.openProject(path("Maze"));
     ASSERT_EQ(next.projects().size(), 1u);
     EXPECT_EQ(next.projects()[0]->session().fileText("main.py"), "# edited\n");
     loop_.advance(0);
+    tickFor(30);
+    EXPECT_EQ(read(path("Maze/main.py")), disk) << "written before the person said so";
+    next.projects()[0]->perform("file.save");
     tickFor(1);
     EXPECT_EQ(read(path("Maze/main.py")), "# edited\n");
     EXPECT_TRUE(kept().empty()) << "written: the copy aside has done its work";
     if (c.theirs == nullptr) {
-      EXPECT_TRUE(alerts().empty()) << said_.str();
+      EXPECT_EQ(alerts(), std::vector<std::string>{opened}) << said_.str();
     } else {
-      EXPECT_EQ(alerts(), std::vector<std::string>{
-                              "tavlo scripted: alert \"“main.py” changed outside Tavlo\" \"Tavlo has changes to it "
-                              "that aren't written yet. If you keep yours, the other version goes to the Trash.\" "
-                              "[Keep Mine|Use the Other Version] -> 1"});
+      EXPECT_EQ(alerts(), (std::vector<std::string>{
+                              opened, "tavlo scripted: alert \"“main.py” changed outside Tavlo\" \"Tavlo has changes "
+                                      "to it that aren't written yet. If you keep yours, the other version goes to "
+                                      "the Trash.\" [Keep Mine|Use the Other Version] -> 1"}));
       EXPECT_EQ(read(path("data/Trash/files/main.py")), c.theirs);
     }
+  }
+}
+
+// "…Without Saving" is the person's word that the changes go: the file stays
+// as it is on disk, and the copy kept aside while it could not be written goes
+// with them, whether the writes failed, Tavlo moved the file to the Trash, or
+// the window showed a copy kept from before.
+TEST_F(SaveQuestions, WithoutSavingLeavesTheFileAsItIsAndKeepsNothingAside) {
+  enum class Why { unwritable, trashed, keptBefore };
+  struct Case {
+    const char* how;
+    bool folder;
+    bool quit;
+    Why why;
+  };
+  const Case cases[] = {
+      {"closing an archive", false, false, Why::unwritable},
+      {"quitting with an archive", false, true, Why::unwritable},
+      {"closing a folder", true, false, Why::unwritable},
+      {"quitting with a folder", true, true, Why::unwritable},
+      {"closing an archive Tavlo moved to the Trash", false, false, Why::trashed},
+      {"closing an archive opened with a kept copy", false, false, Why::keptBefore},
+      {"quitting with a folder opened with a kept copy", true, true, Why::keptBefore},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    app_.reset();
+    said_.str("");
+    quits_ = 0;
+    std::filesystem::remove_all(path("data"));
+    std::filesystem::remove_all(path("Maze"));
+    put(path("Game.tavlo"), version("# first\n"));
+    ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+    const std::string place = path(c.folder ? "Maze" : "Game.tavlo");
+    const std::string mainFile = c.folder ? place + "/main.py" : "";
+    const auto onDisk = [&] { return c.folder ? read(mainFile) : mainOf(place); };
+    const std::string before = onDisk();
+    const std::string blocker = c.folder ? mainFile + ".saving" : place + ".saving";
+    if (c.why == Why::keptBefore) {
+      // An editor before this one could not write the change, and ended.
+      AppDelegate& earlier = start();
+      earlier.openProject(place);
+      ASSERT_EQ(earlier.projects().size(), 1u) << said_.str();
+      std::filesystem::create_directories(blocker);
+      earlier.projects()[0]->session().setFile("main.py", bytes("# mine\n"));
+      tickFor(1);
+      app_.reset();
+      std::filesystem::remove_all(blocker);
+      said_.str("");
+    }
+    // The first answer is for the failure's alert, or for the kept copy's.
+    AppDelegate& app = start("1\n2\n");
+    app.openProject(place);
+    ASSERT_EQ(app.projects().size(), 1u) << said_.str();
+    AppWindowController& window = *app.projects()[0];
+    if (c.why == Why::trashed) {
+      std::filesystem::create_directories(path("data/Trash/files"));
+      std::filesystem::rename(place, path("data/Trash/files/Game.tavlo"));
+      window.archiveDeleted();
+    } else if (c.why == Why::unwritable) {
+      std::filesystem::create_directories(blocker);
+    }
+    if (c.why != Why::keptBefore) window.session().setFile("main.py", bytes("# mine\n"));
+    tickFor(1);
+    ASSERT_EQ(kept()[place], "# mine\n") << said_.str();
+    if (c.quit) {
+      app.terminate();
+      EXPECT_EQ(quits_, 1);
+    } else {
+      window.performClose();
+      EXPECT_TRUE(window.closed());
+      // The closed window is freed by the loop, before its application goes.
+      loop_.advance(0);
+    }
+    ASSERT_EQ(alerts().size(), 2u) << said_.str();
+    EXPECT_TRUE(alerts()[1].ends_with(c.quit ? "[Cancel|Quit Without Saving] -> 2" : "[Cancel|Close Without Saving] -> 2"))
+        << alerts()[1];
+    EXPECT_TRUE(kept().empty()) << "the kept copy outlives Without Saving";
+    if (c.why == Why::trashed) {
+      EXPECT_FALSE(exists(place)) << "written again where it was";
+      continue;
+    }
+    EXPECT_EQ(onDisk(), before);
+
+    // Opened again, it is the file as it is on disk, and nothing is said.
+    std::filesystem::remove_all(blocker);
+    app_.reset();
+    said_.str("");
+    AppDelegate& next = start();
+    next.openProject(place);
+    ASSERT_EQ(next.projects().size(), 1u);
+    EXPECT_EQ(next.projects()[0]->session().fileText("main.py"), before);
+    tickFor(1);
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(alerts().empty()) << said_.str();
+  }
+}
+
+// The window's version is kept aside before the person is asked whether it
+// may go over a file that changed or went: an editor that ends while the
+// question waits (killed, or its display gone) loses none of it.
+TEST_F(SaveQuestions, TheWindowsVersionIsKeptAsideBeforeAQuestionAboutTheDisk) {
+  enum class Change { rewritten, gone };
+  struct Case {
+    const char* how;
+    bool folder;
+    Change change;
+  };
+  const Case cases[] = {{"an archive changed outside", false, Change::rewritten},
+                        {"an archive gone from its place", false, Change::gone},
+                        {"a folder's file changed outside", true, Change::rewritten}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    app_.reset();
+    std::filesystem::remove_all(path("data"));
+    std::filesystem::remove_all(path("Maze"));
+    put(path("Game.tavlo"), version("# first\n"));
+    ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+    const std::string place = path(c.folder ? "Maze" : "Game.tavlo");
+    // What the store holds for the place each time a question is said.
+    std::vector<std::string> keptWhenAsked;
+    tavlo_program_test::HeardLog log([&](const std::string& line) {
+      if (line.starts_with("tavlo scripted: alert")) keptWhenAsked.push_back(kept()[place]);
+    });
+    AppDelegate& app = startHeard("1\n", log);
+    app.openProject(place);
+    ASSERT_EQ(app.projects().size(), 1u) << log.text();
+    AppWindowController& window = *app.projects()[0];
+    window.session().setFile("main.py", bytes("# mine\n"));
+    if (c.folder) {
+      put(place + "/main.py", "# theirs\n");
+    } else if (c.change == Change::gone) {
+      std::filesystem::remove(place);
+    } else {
+      put(place, version("# theirs\n"));
+    }
+    tickFor(1);
+    EXPECT_EQ(keptWhenAsked, std::vector<std::string>{"# mine\n"}) << log.text();
+    // The log goes with this case.
+    app_.reset();
+    services_.reset();
   }
 }
 

@@ -83,8 +83,10 @@ inline void awaitX(Display* x) {
   }
 }
 
-// The top-level window whose UTF-8 title is `title`; 0 when there is none.
-inline Window windowTitled(Display* x, const std::string& title) {
+// The top-level window whose UTF-8 title is `title`, other than `other`; 0
+// when there is none. Alerts are titled by their window's project, so the
+// next alert of one project is told from the last by its window.
+inline Window windowTitled(Display* x, const std::string& title, Window other = 0) {
   const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
   Window root = 0;
@@ -102,7 +104,9 @@ inline Window windowTitled(Display* x, const std::string& title) {
     if (XGetWindowProperty(x, children[at], name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
             Success &&
         data != nullptr) {
-      if (std::string(reinterpret_cast<const char*>(data), items) == title) found = children[at];
+      if (std::string(reinterpret_cast<const char*>(data), items) == title && children[at] != other) {
+        found = children[at];
+      }
       XFree(data);
     }
   }
@@ -110,18 +114,19 @@ inline Window windowTitled(Display* x, const std::string& title) {
   return found;
 }
 
-// Waits until a window titled `title` stands (or, with `stands` false, until
-// none does), looking again whenever the X server reports a window made,
-// named or gone; `seconds` only bounds the wait. The window, or 0.
-inline Window waitForTitled(const std::string& display, const std::string& title, bool stands, double seconds) {
+// Waits until a window titled `title` (other than `other`) stands, or, with
+// `stands` false, until none does, looking again whenever the X server reports
+// a window made, named or gone; `seconds` only bounds the wait. The window, or 0.
+inline Window waitForTitled(const std::string& display, const std::string& title, bool stands, double seconds,
+                            Window other = 0) {
   Display* x = openLooking(display);
   if (x == nullptr) return 0;
   XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask | PropertyChangeMask);
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  Window found = windowTitled(x, title);
+  Window found = windowTitled(x, title, other);
   while ((found != 0) != stands && std::chrono::steady_clock::now() < end) {
     awaitX(x);
-    found = windowTitled(x, title);
+    found = windowTitled(x, title, other);
   }
   closeLooking(x);
   return found;
