@@ -295,6 +295,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
                                            bool watch, const std::string& dataHome,
                                            std::uint32_t platform = kDesktopPlatform);
   // Makes the session a folder project (watched or not), or an archive project again with none.
+  // A project that becomes a folder project keeps only what a folder holds.
   void attach(std::unique_ptr<HostFolderProject> project, bool watch);
   // Takes in what other programs changed in the folder; the names held
   // because they changed on both sides, in name order.

@@ -52,6 +52,8 @@ std::shared_ptr<HostSession> HostSession::open(const std::string& folder, UserDe
 
 void HostSession::attach(std::unique_ptr<HostFolderProject> project, bool watch) {
   finishBackgroundWrite();
+  // A folder project moved elsewhere stays what it was, edits it cannot write included.
+  const bool becomesFolder = folder == nullptr;
   if (folder != nullptr) folder->stopWatching();
   folder = std::move(project);
   // What was kept for a tab belongs to the project as any file does once it lives elsewhere.
@@ -60,7 +62,7 @@ void HostSession::attach(std::unique_ptr<HostFolderProject> project, bool watch)
   url = folder->url();
   title = lastComponentOf(folder->url());
   updateTitle();
-  dropWhatNoFolderHolds();
+  if (becomesFolder) dropWhatNoFolderHolds();
   if (!watch) return;
   const std::weak_ptr<HostSession> weak = weak_from_this();
   folder->watch(loop_, [weak] {

@@ -427,6 +427,11 @@ TEST_F(OutsideChanges, AWindowMadeAFolderProjectShowsAndSavesWhatTheFolderHolds)
   EXPECT_EQ(read(maze("main.py")), "# edited\n");
   EXPECT_FALSE(exists(maze(".credits.json")));
   EXPECT_TRUE(session->edited());
+  // Moved as a folder (a rename from Home), the project keeps that edit, still unwritten.
+  std::filesystem::rename(path("Maze"), path("Maze 2"));
+  session->attach(tavlo_host::HostFolderProject::open(path("Maze 2"), path("data")), false);
+  EXPECT_EQ(file(".credits.json"), "{\"thanks\":[]}");
+  EXPECT_FALSE(session->flush());
   tvu_game_set_file(session->game(), ".credits.json", nullptr, 0);
   EXPECT_TRUE(session->flush());
 }

@@ -254,7 +254,7 @@ TEST_F(HomeOpenProjects, AnEditAProjectFolderCannotHoldIsPictured) {
   AppWindowController& window = opened(app, "Alpha");
   ASSERT_NE(window.session().folder, nullptr);
   window.session().setFile(".credits.json", bytes("{\"thanks\":[]}"));
-  const pid_t answering = pictureAndAnswer("This project couldn't be saved", pictureFile("tavlo-folder-cannot-hold.png"));
+  const pid_t answering = pictureAndAnswer("Alpha \u2014 Tavlo", pictureFile("tavlo-folder-cannot-hold.png"));
   EXPECT_FALSE(window.flush());
   EXPECT_TRUE(pictured(answering)) << "no alert was pictured";
 }
