@@ -36,6 +36,13 @@ inline std::vector<std::uint8_t> arenaArchive(const std::vector<std::pair<std::s
   return zip.finish();
 }
 
+// A session of the demo game with `extra` files, on `loop`; null without the game.
+inline std::shared_ptr<tavlo_host::HostSession> arenaSession(
+    const std::vector<std::pair<std::string, std::string>>& extra, tavlo_host::ManualLoop& loop) {
+  const std::vector<std::uint8_t> archive = arenaArchive(extra);
+  return archive.empty() ? nullptr : tavlo_host::HostSession::create(archive, std::nullopt, "Arena", nullptr, loop);
+}
+
 // Lays the window out as these panes side by side ({pane kind key, shown tab or ""}) and reconciles.
 inline bool layOut(tavlo_host::HostSession& session, const std::vector<std::pair<std::string, std::string>>& panes) {
   std::string tree;

@@ -15,6 +15,11 @@
 #include "engine/engine_records.h"
 #include "engine/script_runtime.h"
 
+// How long one tick's scripts may run where a person plays the game (the editor's
+// preview, the players) before the game is stopped with an error, so a loop that
+// never ends stops the game and not the program hosting it.
+inline constexpr double kPlayTickLimitSeconds = 2.0;
+
 // Module name (the file name without ".py") to source text, in byte-wise name order.
 using ScriptSources = std::map<std::string, std::string>;
 

@@ -129,6 +129,8 @@ class Workspace(unittest.TestCase):
         self.env["PATH"] = BIN_DIR + os.pathsep + self.env.get("PATH", "")
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # The person's data folder, where a game played by name keeps its saves, is the workspace's.
+        self.env["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
         # Only the player is preloaded (the headless tools draw nothing): a shim of
         # that name ahead of the build's folder, so the page's commands stand as written.
         preload = sanitizer_preload()

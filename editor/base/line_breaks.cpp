@@ -1,4 +1,4 @@
-// Writing an editor's text with the line breaks of the file it came from.
+// The line break a file mostly uses.
 #include "editor/base/line_breaks.h"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 namespace tvu {
 
-std::string withLineBreaksOf(std::string_view text, std::string_view was) {
+std::string_view commonLineBreak(std::string_view was) {
   size_t crlf = 0;
   size_t lf = 0;
   size_t cr = 0;
@@ -22,18 +22,8 @@ std::string withLineBreaksOf(std::string_view text, std::string_view was) {
       }
     }
   }
-  if (lf >= std::max(crlf, cr)) return std::string(text);
-  const std::string_view brk = crlf >= cr ? std::string_view("\r\n") : std::string_view("\r");
-  std::string out;
-  out.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) * (brk.size() - 1));
-  for (const char c : text) {
-    if (c == '\n') {
-      out += brk;
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  if (lf >= std::max(crlf, cr)) return "\n";
+  return crlf >= cr ? "\r\n" : "\r";
 }
 
 }  // namespace tvu

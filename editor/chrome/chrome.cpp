@@ -137,6 +137,7 @@ void Chrome::updateDevice() {
   workspaces.keep(layout_);
   workspaces.device = device;
   workspaces.layoutFor(workspaces.workspace, layout_);
+  dropTabsWithoutFiles();
   layoutChanged(false);
 }
 

@@ -356,6 +356,9 @@ class Chrome : public View {
   bool drawKind(uint32_t id, uint32_t kind);
   View* scriptView(const char* name);
   void syncFiles();
+  // Closes every document tab of the layout that names no file of the game (a
+  // layout stored for another copy of the project); whether any closed.
+  bool dropTabsWithoutFiles();
   // Tabs and editors of the file `name` now show `newName`; an empty new name
   // closes its tabs. Whether a tab changed.
   bool followFile(const std::string& name, const std::string& newName);
@@ -631,6 +634,7 @@ class Chrome : public View {
   void destroyView(View*& view, TVUViewHandle*& handle);
   void evictParked();
   void flushEdits(const ParkedView& parkedView);
+  void handOverScript(const PaneSlot& slot);
   void dressView(View& view, uint32_t paneId) const;
   TVUViewHandle* newHandle(View* view) const;
   void attachToGame(View* view, int32_t viewKind) const;

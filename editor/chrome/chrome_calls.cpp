@@ -215,6 +215,7 @@ int tvu_chrome_restore_project(TVUChrome* chrome, const char* json, uint32_t len
   Chrome* c = chromeOf(chrome);
   if (!c->workspaces.decodeProject(json, length)) return 0;
   c->workspaces.layoutFor(c->workspaces.workspace, c->layout_);
+  c->dropTabsWithoutFiles();
   c->layoutChanged(false);
   return 1;
 }

@@ -318,6 +318,7 @@ void Chrome::applyWorkspace(uint32_t index) {
   workspaces.keep(layout_);
   workspaces.workspace = index;
   workspaces.layoutFor(index, layout_);
+  dropTabsWithoutFiles();
   compactPane = layout_.focused;
   layoutChanged(false);
 }

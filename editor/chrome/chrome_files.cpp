@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/base/kept_bytes.h"
 #include "editor/chrome/chrome.h"
 #include "editor/project/game_handle.h"
 #include "editor/window/pane_kinds.h"
@@ -191,14 +192,27 @@ View* Chrome::scriptView(const char* name) {
   if (!name || !name[0]) return nullptr;
   const std::string module = moduleNameOf(name);
   const uint32_t k = fileKey(module.c_str());
+  const PaneServices& services = paneServices();
+  // A pane shows the script under its tab's name, or without a tab as the
+  // main script: the view the person sees, whose text is the newest there is.
+  const auto shows = [&](int32_t viewKind, uint32_t key, const char* shown, View& view) {
+    return viewKind == 1 && (key == 0 ? services.moduleName(view) == module : key == k && module == shown);
+  };
   for (uint32_t i = 0; i < slots.count; ++i) {
-    if (slots[i].viewKind == 1 && slots[i].fileKey == k && module == slots[i].fileName) return slots[i].view;
+    if (shows(slots[i].viewKind, slots[i].fileKey, slots[i].fileName, *slots[i].view)) return slots[i].view;
   }
+  const std::vector<uint8_t>* bytes = game ? sessionOf(game)->file(module + ".py") : nullptr;
   for (uint32_t i = 0; i < parked.count; ++i) {
-    if (parked[i].viewKind == 1 && parked[i].fileKey == k && module == parked[i].fileName) return parked[i].view;
+    if (!shows(parked[i].viewKind, parked[i].fileKey, parked[i].fileName, *parked[i].view)) continue;
+    // A parked view handed its text over when it left its pane: where the
+    // file moved on since, the view takes it, as one step it can undo.
+    View& view = *parked[i].view;
+    if (bytes) {
+      const std::string shown = shownScriptText(bytesText(*bytes));
+      if (shownScriptText(services.text(view)) != shown) services.replaceText(view, shown);
+    }
+    return &view;
   }
-  if (!game) return nullptr;
-  const std::vector<uint8_t>* bytes = sessionOf(game)->file(module + ".py");
   if (!bytes) return nullptr;
   View* view = createView(1);
   if (!view) return nullptr;
@@ -212,6 +226,23 @@ View* Chrome::scriptView(const char* name) {
   parked.push(p);
   evictParked();
   return view;
+}
+
+bool Chrome::dropTabsWithoutFiles() {
+  if (!game) return false;
+  game::Session& g = *sessionOf(game);
+  const std::vector<std::string>& names = g.fileNames();
+  bool dropped = false;
+  for (uint32_t i = 0; i < layout_.paneCount(); ++i) {
+    Pane& pane = *layout_.paneAt(i);
+    if (!paneKindIsDocument(pane.kind)) continue;
+    for (uint32_t t = pane.tabCount; t-- > 0;) {
+      if (g.file(fileForTab(names, pane.tabName(t)))) continue;
+      layout_.closeTab(pane.id, t);
+      dropped = true;
+    }
+  }
+  return dropped;
 }
 
 bool Chrome::followFile(const std::string& name, const std::string& newFile) {

@@ -177,6 +177,7 @@ void Chrome::setGame(TVUGame* handle) {
   for (uint32_t i = 0; i < parked.count; ++i) {
     if (showsGame(parked[i].viewKind)) parked[i].view->attachGame(g);
   }
+  if (dropTabsWithoutFiles()) layoutChanged(false);
   syncGame();
   markLayout();
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/base/line_breaks.h"
+#include "editor/base/kept_bytes.h"
 #include "editor/chrome/chrome.h"
 #include "editor/project/game_handle.h"
 #include "editor/window/pane_kinds.h"
@@ -31,32 +31,39 @@ bool sameFile(uint32_t keyA, const char* nameA, uint32_t keyB, const char* nameB
 
 }  // namespace
 
-// A parked view about to go hands its document to the game first, so no edit
-// is lost to eviction; the host then saves it (action 11). Only files whose
-// bytes differ are written, and a file the project no longer has stays gone.
-void Chrome::flushEdits(const ParkedView& p) {
-  if (!game) return;
+// A code view leaving its pane hands the game the text it shows, unless the
+// game holds it already: what the person sees is never newer than the file
+// afterwards. It is not written again when it goes for good, since the file
+// may have moved on meanwhile. Only a view its host loaded with the file and
+// the person edited: one not loaded yet holds no text of the file.
+void Chrome::handOverScript(const PaneSlot& slot) {
+  if (!game || slot.viewKind != 1) return;
+  View& view = *slot.view;
+  const PaneServices& services = paneServices();
+  const std::string module = services.moduleName(view);
+  if ((services.editState(view) & 1) == 0 || module.empty() || (slot.fileKey != 0 && module != slot.fileName)) return;
   game::Session& g = *sessionOf(game);
-  const auto differs = [&](const std::string& name, std::string_view bytes) {
-    const std::vector<uint8_t>* held = g.file(name);
-    return !held || std::string_view(reinterpret_cast<const char*>(held->data()), held->size()) != bytes;
-  };
-  if (p.viewKind == 1) {
-    const std::string file = std::string(p.fileName) + ".py";
-    const std::vector<uint8_t>* held = g.file(file);
-    if (!held) return;
-    const std::string text = withLineBreaksOf(paneServices().text(*p.view),
-                                              std::string_view(reinterpret_cast<const char*>(held->data()), held->size()));
-    if (!differs(file, text)) return;
-    g.setFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
-    return;
-  }
+  const std::string file = g.file(module) ? module : module + ".py";
+  const std::vector<uint8_t>* held = g.file(file);
+  if (!held) return;
+  const std::vector<uint8_t> bytes =
+      keptBytes(std::string_view(reinterpret_cast<const char*>(held->data()), held->size()), services.text(view));
+  if (bytes == *held) return;
+  g.setFile(file, bytes.data(), bytes.size());
+  queue(kActionFilesChanged, 0, 0, nullptr, nullptr);
+}
+
+// A parked document view about to go hands its document to the game first, so
+// no edit is lost to eviction; the host then saves it (action 11). Only files
+// whose bytes differ are written, and a file the project no longer has stays gone.
+void Chrome::flushEdits(const ParkedView& p) {
+  if (!game || p.viewKind == 1) return;
+  game::Session& g = *sessionOf(game);
   if (!g.file(p.fileName)) return;
   bool changed = false;
   for (const auto& [name, data] : paneServices().editedDocumentFiles(*p.view, p.fileName)) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-    if (!differs(name, bytes)) continue;
+    const std::vector<uint8_t>* held = g.file(name);
+    if (held && *held == data) continue;
     g.setFile(name, data.data(), data.size());
     changed = true;
   }
@@ -80,8 +87,9 @@ void Chrome::attachToGame(View* view, int32_t viewKind) const {
 
 void Chrome::releaseSlot(PaneSlot& slot) {
   if (!slot.view) return;
+  handOverScript(slot);
   if (isDocumentViewKind(slot.viewKind) && slot.fileKey != 0) {
-    // Edits a slot's view has not handed over yet stay with it while parked.
+    // Edits a document view has not handed over yet stay with it while parked.
     slot.view->setFocused(false);
     ParkedView p{slot.view, slot.handle, slot.viewKind, slot.fileKey, ++parkSerial, {}};
     copyName(p.fileName, slot.fileName);

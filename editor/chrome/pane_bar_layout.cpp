@@ -25,6 +25,7 @@ constexpr float kEdgeInset = 4;
 constexpr float kCloseGap = 10;
 constexpr float kKindPadding = 12;  // around the kind glyph
 constexpr float kKindChevron = 15;  // the chevron after the kind title
+constexpr float kShortestKindTitle = 30;  // a kind title cut shorter than this is dropped
 constexpr float kKindLabelExtra = 6;
 constexpr float kActionGap = 9;
 constexpr float kAfterActions = 6;
@@ -181,10 +182,16 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
     R -= B;
   }
 
-  // The kind button gives up its title before the actions go.
+  // The kind button shortens its title to the room the actions leave, and
+  // gives it up only where too little of it would show, before the actions go.
   if (A > 0 && K > 0 && L + J + 8 > R - A && R - A >= L + Kmin + 8) {
-    K = 0;
-    J = Kmin;
+    const float room = std::floor(R - A - 8 - L - (Kmin + kKindChevron));
+    if (room >= kShortestKindTitle) {
+      J = Kmin + room + kKindChevron;
+    } else {
+      K = 0;
+      J = Kmin;
+    }
   }
   if (s.kind == kPanePreview && !narrow && session.codeChanged) {
     const float reloadLeast = std::max(M, touch ? kTouchChipHeight : kChipHeight) + 4;
@@ -195,7 +202,7 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
   }
   if (J > R - 4 - L && J > Kmin) {
     const float N = std::floor(R - 4 - L - (Kmin + kKindChevron));
-    J = K > 0 && N >= 30 ? Kmin + N + kKindChevron : Kmin;
+    J = K > 0 && N >= kShortestKindTitle ? Kmin + N + kKindChevron : Kmin;
   }
   makeId(id, "pane.%u.kind", s.id);
   const float kindRect[4] = {L, top, L + J, bottom};

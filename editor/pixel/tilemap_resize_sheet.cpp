@@ -84,7 +84,7 @@ bool TilemapView::resizeKey(const TVUEvent& e) {
   }
   if (e.key != TVU_KEY_RETURN) return false;
   if (focusId != 0) return false;
-  if (resize.columns == document.columns && resize.rows == document.rows) return true;
+  if (resize.typedUnreadable || (resize.columns == document.columns && resize.rows == document.rows)) return true;
   Target apply{};
   apply.data[0] = tilemap::kTagResizeApply;
   activate(apply, 1);
@@ -96,6 +96,8 @@ void TilemapView::resizeActivate(const Target& target) {
   switch (target.data[0]) {
     case tilemap::kTagResizeField: {
       resize.field = tag;
+      resize.countBefore = tag == 0 ? resize.columns : resize.rows;
+      resize.typedUnreadable = false;
       const float rect[4] = {target.x0, target.y0, target.x1, target.y1};
       const std::string text = std::to_string(tag == 0 ? resize.columns : resize.rows);
       requestField(rect, text.c_str(), targets.text(target.label), 0, false);
@@ -125,10 +127,32 @@ void TilemapView::fieldEnded(const char* text, uint32_t how) {
     edited();
     return;
   }
-  int32_t value = 0;
-  if (how != kFieldCancelled && resize.open && readCount(text, &value)) {
-    (resize.field == 0 ? resize.columns : resize.rows) = value;
+  if (resize.open) {
+    // A count given up, or one that does not read, leaves the count the field opened on.
+    const bool taken = how != kFieldCancelled && text != nullptr && resizeTyped(text);
+    if (!taken) (resize.field == 0 ? resize.columns : resize.rows) = resize.countBefore;
+    resize.typedUnreadable = false;
+    // Return in a count's field resizes, as Return in the sheet does.
+    if (taken && how == kFieldReturn && (resize.columns != document.columns || resize.rows != document.rows)) {
+      Target apply{};
+      apply.data[0] = tilemap::kTagResizeApply;
+      activate(apply, 1);
+      return;
+    }
   }
+  edited();
+}
+
+bool TilemapView::resizeTyped(const char* text) {
+  int32_t value = 0;
+  resize.typedUnreadable = !readCount(text, &value);
+  (resize.field == 0 ? resize.columns : resize.rows) = resize.typedUnreadable ? resize.countBefore : value;
+  return !resize.typedUnreadable;
+}
+
+void TilemapView::fieldTyped(const char* text, uint32_t length) {
+  if (!resize.open) return;
+  resizeTyped(std::string(text != nullptr ? text : "", text != nullptr ? length : 0).c_str());
   edited();
 }
 
@@ -185,7 +209,9 @@ void TilemapView::layoutResize() {
   const int32_t apply = addTarget(card, kRoleButton, "tilemap.resize.apply", localised("Resize"),
                                   applyRight - applyWidth, by, applyRight, by + control, kActionPress, tilemap::kLayerSheet,
                                   tilemap::kTagResizeApply, 0);
-  if (resize.columns == document.columns && resize.rows == document.rows) targets.targets[apply].flags = kTargetDisabled;
+  if (resize.typedUnreadable || (resize.columns == document.columns && resize.rows == document.rows)) {
+    targets.targets[apply].flags = kTargetDisabled;
+  }
   const float cancelRight = applyRight - applyWidth - kMapResizeButtonGap;
   addTarget(card, kRoleButton, "tilemap.resize.cancel", localised("Cancel"), cancelRight - cancelWidth, by,
             cancelRight, by + control, kActionPress, tilemap::kLayerSheet, tilemap::kTagResizeCancel, 0);

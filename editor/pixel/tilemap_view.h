@@ -228,6 +228,9 @@ class TilemapView : public PixelPane {
     int32_t rows = kDefaultCellSize;
     uint32_t anchor = 0;  // mod 3 left, centre, right; div 3 top, middle, bottom
     uint32_t field = 0;   // 0 columns, 1 rows
+    // While a count's field is open: the count it opened on, and whether its text reads as one.
+    int32_t countBefore = 0;
+    bool typedUnreadable = false;
     float rect[4] = {0, 0, 0, 0};
   };
 
@@ -241,6 +244,8 @@ class TilemapView : public PixelPane {
   bool activate(const Target& target, uint32_t how) override;
   void menuChosen(uint32_t id) override;
   void fieldEnded(const char* text, uint32_t how) override;
+  // A resize count follows each keystroke, so the sheet's Resize button does.
+  void fieldTyped(const char* text, uint32_t length) override;
   const char* accessName() const override;
   uint32_t commandState(const char* command, const char** why) const override;
   const TVUPixels* pixels(uint32_t id) override;
@@ -291,6 +296,8 @@ class TilemapView : public PixelPane {
   // ---- the resize sheet ----
   void openResize();
   bool resizeKey(const TVUEvent& e);
+  // A count's field text as the count it edits: false, and the Resize button off, when it reads as none.
+  bool resizeTyped(const char* text);
   void resizeActivate(const Target& target);
   void layoutResize();
   void drawResize(CommandBuffer& cb);

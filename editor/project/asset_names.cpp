@@ -1,7 +1,8 @@
-// File-list visibility, asset types by ending, read-me files, and the project's
-// default palette.
+// File-list visibility, asset types by ending, read-me files, the file a tab
+// names, and the project's default palette.
 #include "editor/project/asset_names.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "editor/base/l10n.h"
@@ -117,6 +118,31 @@ std::string readMeFor(const std::vector<std::string>& readMes, std::string_view 
     }
   }
   return readMes.empty() ? std::string() : readMes.front();
+}
+
+namespace {
+
+// The name less its last extension; a name whose last part has none, or only a leading dot, as it is.
+std::string_view withoutExtension(std::string_view name) {
+  const size_t slash = name.rfind('/');
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return name;
+  if (dot == (slash == std::string_view::npos ? 0 : slash + 1)) return name;
+  return name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string fileForTab(const std::vector<std::string>& names, std::string_view tab) {
+  if (tab.empty()) return {};
+  const auto has = [&names](std::string_view name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  if (has(tab)) return std::string(tab);
+  std::string script = std::string(tab) + ".py";
+  if (has(script)) return script;
+  for (const std::string& file : names) {
+    if (withoutExtension(file) == tab) return file;
+  }
+  return script;
 }
 
 namespace newasset {

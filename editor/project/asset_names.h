@@ -1,7 +1,7 @@
 // What a project file name says about the file: whether it stays out of file
-// lists and the asset index, its asset type by its ending, and whether it is a
-// read-me file and in which interface language; and the project's default
-// palette as the settings file names it.
+// lists and the asset index, its asset type by its ending, whether it is a
+// read-me file and in which interface language, and which file a tab's name
+// means; and the project's default palette as the settings file names it.
 #pragma once
 
 #include <string>
@@ -40,6 +40,12 @@ std::vector<std::string> readMeFiles(const std::vector<std::string>& names);
 // The read-me to show for an interface locale: the first of `readMes` in that
 // locale's language, else the first English one, else the first; empty for none.
 std::string readMeFor(const std::vector<std::string>& readMes, std::string_view localeCode);
+
+// The project file a tab or module name means among `names` (in file-map
+// order): the file of that name, else the module's script, else the first file
+// that is the name with an extension; the name plus ".py" when none is, and ""
+// for an empty name.
+std::string fileForTab(const std::vector<std::string>& names, std::string_view tab);
 
 namespace newasset {
 

@@ -67,7 +67,7 @@ inline constexpr double kFpsWindowSeconds = 1.0;
 inline constexpr double kStorageFlushSeconds = 1.0;
 // How long one tick's scripts may run before the game is stopped, so a loop that
 // never ends stops the game and not the editor.
-inline constexpr double kTickLimitSeconds = 2.0;
+inline constexpr double kTickLimitSeconds = kPlayTickLimitSeconds;
 // A project without "cover.png" has its cover taken at this frame of a run.
 inline constexpr uint32_t kAutoCoverFrame = 90;
 inline constexpr uint32_t kCaptureKindScreenshot = 1;

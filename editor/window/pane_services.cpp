@@ -58,7 +58,7 @@ const PaneServices kDefaults = {noText,   noText,   emptyText, noText, noLine,  
                                 noReadMe, readMeOf, noOpen,
                                 noReplaceBy, noCount, nothing, noFollowText, emptyText, noText, noAction, noCount,
                                 noGoTo, noSibling, noDock, noView, noWake, noColour, noCancel, noPanel,
-                                noKeys, noKeyboardKey, noTypingKey, noPad, noLabel, noFilesEdit, noEditedFiles};
+                                noKeys, noKeyboardKey, noTypingKey, noPad, noLabel, noFilesEdit, noEditedFiles, emptyText};
 
 PaneServices registered = kDefaults;
 
@@ -112,6 +112,7 @@ void setPaneServices(const PaneServices& s) {
   keep(r.caretLabel, s.caretLabel, d.caretLabel);
   keep(r.panelEdit, s.panelEdit, d.panelEdit);
   keep(r.editedDocumentFiles, s.editedDocumentFiles, d.editedDocumentFiles);
+  keep(r.moduleName, s.moduleName, d.moduleName);
 }
 
 const PaneServices& paneServices() { return registered; }

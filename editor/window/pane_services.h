@@ -96,6 +96,9 @@ struct PaneServices {
   // bytes; empty for any other view or an unchanged document.
   std::vector<std::pair<std::string, std::vector<uint8_t>>> (*editedDocumentFiles)(View& view,
                                                                                   std::string_view shownFile);
+
+  // Code views: the module the view shows, as its host named it ("main" until then).
+  std::string (*moduleName)(View& view);
 };
 
 // Registering replaces every member; a null member falls back to its default.

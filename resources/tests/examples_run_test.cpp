@@ -16,11 +16,9 @@
 #include "editor/base/heap_json.h"
 #include "editor/home/library/help_document.h"
 #include "editor/home/library/help_library.h"
+#include "resources/tests/manual_examples.h"
 #include "resources/tests/shipped_files.h"
-#include "test-support/ogg_writer.h"
-#include "test-support/png_writer.h"
 #include "test-support/test_paths.h"
-#include "test-support/wav_writer.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-run/run_project.h"
 #include "tools/tavlo-run/script_compiler.h"
@@ -31,37 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTicks = "120";
-
-// Something for every kind of input an example reads, spread over the run so
-// that presses, holds, drags and releases all happen.
-constexpr const char* kInput = R"(2-4 key space
-5 key enter
-6-20 key right
-8-12 key down
-10 mouse left
-10-20 pointer 160 90
-12 text ab
-14-18 mouse left
-16 key backspace
-21-25 pointer 200 110
-20-24 touch 1 100 60
-25 key z
-30 key x
-30-32 pad 0 a
-30-40 stick 0 left 0.5 -0.5
-35 key r
-36 key s
-38 key d
-40 key c
-44 key delete
-50-52 key space
-60 key enter
-)";
-
-void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -77,7 +44,7 @@ fs::path scratch(const std::string& name) {
 // folder of its own; the runner's messages, empty when all went well.
 std::string runQuietly(const fs::path& project, const std::string& name, int* status) {
   const fs::path dir = scratch("run-" + name);
-  writeText(dir / "input.txt", kInput);
+  writeText(dir / "input.txt", kExampleInput);
   fs::create_directories(dir / "storage");
   const std::string path = project.string();
   const std::string input = (dir / "input.txt").string();
@@ -88,80 +55,9 @@ std::string runQuietly(const fs::path& project, const std::string& name, int* st
   return diagnostics.str();
 }
 
-// The assets the manual's examples name, as a person would have them in a project
-// made from the examples: pictures, a sheet with its animation, sounds, music and
-// a tile map.
+// The assets the manual's examples name, written into a project folder.
 void writeManualAssets(const fs::path& dir) {
-  writeBytes(dir / "player.png", tavlo_test::solidPng(16, 16, 0xFF40C0FFu));
-  writeBytes(dir / "coin.png", tavlo_test::solidPng(8, 8, 0xFF20D0FFu));
-  writeBytes(dir / "ball.png", tavlo_test::solidPng(8, 8, 0xFF3060FFu));
-  writeBytes(dir / "tiles.png", tavlo_test::solidPng(32, 16, 0xFF808080u));
-  writeBytes(dir / "hero.png", tavlo_test::solidPng(64, 16, 0xFFFFFFFFu));
-  writeText(dir / "hero.meta.json",
-            R"({"gridSize": 16, "animations": [{"id": 1, "name": "walk", "fps": 8, "tiles": [0, 1, 2, 3]}]})");
-  // A font whose every printable letter is the same small block.
-  std::string glyphs;
-  for (int code = 32; code < 127; ++code) {
-    glyphs += (glyphs.empty() ? "" : ", ") + std::string("\"") + std::to_string(code) +
-              "\": {\"x\": 0, \"y\": 0, \"w\": 5, \"h\": 7, \"xoff\": 0, \"yoff\": 0, \"advance\": 6}";
-  }
-  writeText(dir / "pixel.font.json", "{\"name\": \"pixel\", \"size\": 8, \"lineHeight\": 10, \"baseline\": 7, "
-                                     "\"atlasWidth\": 8, \"atlasHeight\": 8, \"glyphs\": {" + glyphs + "}}");
-  writeBytes(dir / "pixel.font.png", tavlo_test::solidPng(8, 8));
-  const std::vector<double> beep(2205, 0.25);
-  writeBytes(dir / "jump.wav", tavlo_test::writeWav(beep));
-  writeBytes(dir / "coin.wav", tavlo_test::writeWav(beep));
-  writeBytes(dir / "theme.ogg", tavlo_test::writeOggVorbis(tavlo_test::sineSamples(44100, 2, 44100, 220, 0.2f), 2, 44100));
-  writeText(dir / "level.tilemap", R"({"version": 1, "image": "tiles", "cell": [16, 16], "rows": 8, "columns": 10,
- "cells": [{"r": 7, "c": 0, "tile": [0, 0], "tag": 1}, {"r": 7, "c": 1, "tile": [0, 0], "tag": 1},
-           {"r": 7, "c": 2, "tile": [0, 0], "tag": 1}, {"r": 7, "c": 3, "tile": [0, 0], "tag": 1},
-           {"r": 7, "c": 4, "tile": [0, 0], "tag": 1}, {"r": 7, "c": 5, "tile": [0, 0], "tag": 1},
-           {"r": 6, "c": 9, "tile": [1, 0], "tag": 1}],
- "kinds": [{"name": "coin", "sprite": "coin", "frame": 0}],
- "things": [{"name": "coin", "row": 5, "column": 3, "props": {"points": 5}},
-            {"name": "coin", "row": 5, "column": 6, "props": {}}]})");
-}
-
-struct GameBlock {
-  std::string page;  // locale and page, "en/docs/cameras"
-  int number = 0;    // its place among the page's games, from 1
-  std::map<std::string, std::string> files;  // "main.py" and the files shown with it
-};
-
-// The games of a page: a fenced block whose info text is "python game" is a
-// game's main.py; one whose info text names a file after "game" ("python game
-// enemy.py", "json game settings.tavloproj") adds that file to the game before it.
-std::vector<GameBlock> gameBlocks(const std::string& page, const std::string& text) {
-  std::vector<GameBlock> blocks;
-  std::istringstream lines(text);
-  std::string line;
-  bool inside = false;
-  std::string file;  // the file the open block writes; empty for a block that is not a game's
-  std::string code;
-  while (std::getline(lines, line)) {
-    if (line.rfind("```", 0) == 0) {
-      if (!inside) {
-        inside = true;
-        std::istringstream info(line.substr(3));
-        std::string language, game;
-        info >> language >> game >> file;
-        if (game != "game") {
-          file.clear();
-        } else if (file.empty()) {
-          file = "main.py";
-        }
-        code.clear();
-      } else {
-        inside = false;
-        if (file == "main.py") blocks.push_back({page, static_cast<int>(blocks.size()) + 1, {}});
-        EXPECT_TRUE(file.empty() || !blocks.empty()) << page << ": " << file << " before any game";
-        if (!file.empty() && !blocks.empty()) blocks.back().files[file] = code;
-      }
-      continue;
-    }
-    if (inside) code += line + "\n";
-  }
-  return blocks;
+  for (const auto& [name, bytes] : manualAssets()) writeText(dir / name, bytes);
 }
 
 TEST(Examples, EverySnippetRunsWithoutAProblemAndLinksItsReferencePages) {

@@ -157,7 +157,7 @@ constexpr NativeEntry kTable[] = {
     make("Music", 0, 1, "volume,pan,loop", "A piece of music to play."),
     make("FloatBuffer", 0, 1, "", "A packed list of floats of fixed capacity.", R::float_buffer),
     make("IntBuffer", 0, 1, "", "A packed list of ints of fixed capacity.", R::int_buffer),
-    make("Mesh", 0, 0, "points,vertices,indices,fill,image,mode", "A shape made of vertices.", R::mesh),
+    make("Mesh", 0, 0, "points,vertices,indices,fill,image,mode", "A shape of triangles (or quads) between vertices.", R::mesh),
     make("Vector2", 0, 2, "", "A vector of two floats."),
     make("Vector2i", 0, 2, "", "A vector of two ints."),
     make("Vector3", 0, 3, "", "A vector of three floats."),
@@ -268,9 +268,9 @@ constexpr NativeEntry kTable[] = {
     call(R::int_buffer, "clear", 0, 0, T::none, "", "Remove every int."),
 
     // 183-191
-    prop(R::mesh, "points", w, "Replace the outline by a list of points."),
+    prop(R::mesh, "points", w, "Move the first vertices: numbers two to a vertex, x then y."),
     prop(R::mesh, "vertices", w, "Replace every vertex (8 floats each)."),
-    prop(R::mesh, "indices", w, "Replace the order in which vertices are drawn."),
+    prop(R::mesh, "indices", w, "Replace which vertices make each triangle or quad."),
     prop(R::mesh, "visible", rw, "Whether the mesh is drawn."),
     prop(R::mesh, "mode", r, "TRIANGLES or QUADS."),
     prop(R::global, "TRIANGLES", r, "Mesh mode: every three vertices make a triangle."),

@@ -68,8 +68,11 @@ PlayerOutcome runWithWindow(const PlayerArguments& arguments, const ScriptCompil
   renderer.create(kStartSceneSize);
 
   GlTextureUploader uploader;
-  auto player = std::make_unique<Player>(playerBaseDirectory(), uploader, compile, makePython);
-  player->setStorageDirectoryFor(playerStorageDirectory);
+  const std::string programFolder = playerBaseDirectory();
+  auto player = std::make_unique<Player>(programFolder, uploader, compile, makePython);
+  player->setStorageDirectoryFor([&arguments, &programFolder](const std::string& projectId) {
+    return playerStorageDirectory({projectId, arguments.gamePath, programFolder});
+  });
   player->setTouchDeviceCount([] { return SDL_GetNumTouchDevices(); });
   GamepadSlots pads;
   pads.openPresent();

@@ -2,8 +2,9 @@
 // the person's session ending (logging off, shutting down). Each platform has its
 // own answer: session_end.cpp (Linux), where SDL already turns SIGINT and SIGTERM
 // into the quit event that ends the loop in order and SIGHUP is made to do the
-// same, and windows/, where Windows asks each window and may end the process as
-// soon as the window has answered, so the game is ended right there.
+// same (unless the player was started with it ignored), and windows/, where
+// Windows asks each window and may end the process as soon as the window has
+// answered, so the game is ended right there.
 #pragma once
 
 #include <SDL2/SDL.h>

@@ -1,4 +1,51 @@
-// The saved data on Linux: beside the program and its "game.tavlo".
+// The saved data on Linux. A game in the program's own "game.tavlo" keeps it
+// beside them, as an unpacked game folder does; a game named on the command line,
+// or one whose program folder the person may not write (an installed package),
+// keeps it in a folder of its own in $XDG_DATA_HOME/Tavlo/Games/, found by its
+// project id, so two games never share one and the installed player keeps saves.
 #include "shells/desktop/storage_folder.h"
 
-std::string playerStorageDirectory(const std::string&) { return {}; }
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "shells/desktop/game_save_folder.h"
+#include "shells/player/core/player.h"
+
+namespace {
+
+// The name of the person's folder for Tavlo's games, under "$XDG_DATA_HOME/Tavlo".
+constexpr const char* kGamesFolder = "Games";
+
+// Whether `path` names the "game.tavlo" in the program's folder.
+bool isProgramsOwnGame(const SavedGame& game) {
+  if (game.packagePath.empty()) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(game.packagePath, game.programFolder + std::string(kGamePackageFile), error);
+}
+
+// Whether the person may write the saved data in `folder`: make and replace files there.
+bool writableSaves(const std::string& folder) {
+  const std::string place = folder.empty() ? "." : folder;
+  if (::access(place.c_str(), W_OK | X_OK) != 0) return false;
+  const std::string save = folder + std::string(kGameStorageFile);
+  return ::access(save.c_str(), F_OK) != 0 || ::access(save.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+std::string playerStorageDirectory(const SavedGame& game) {
+  const bool ownGame = isProgramsOwnGame(game);
+  if (ownGame && writableSaves(game.programFolder)) return {};
+  // SDL's folder for a program's data: $XDG_DATA_HOME, else ~/.local/share.
+  char* games = SDL_GetPrefPath("Tavlo", kGamesFolder);
+  // Without one, beside the program, where a save that cannot be written is said.
+  if (games == nullptr) return {};
+  const std::string root = games;
+  SDL_free(games);
+  const std::filesystem::path package(ownGame ? std::string(kGamePackageFile) : game.packagePath);
+  return gameSaveFolder(root, package.stem().string(), game.projectId);
+}

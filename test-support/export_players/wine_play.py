@@ -92,7 +92,8 @@ def unpack(zip_path, folder):
 
 def linux_picture(player, game, ticks, png, env):
     """The Linux player's picture of `game` at tick `ticks`, or the failed run's output."""
-    env = dict(env, SDL_AUDIODRIVER="dummy")
+    # A named game keeps its saves in the person's data folder: here one beside the picture.
+    env = dict(env, SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=os.path.join(os.path.dirname(os.path.abspath(png)), "data"))
     preload = sanitizer_preload(player)
     if preload:
         env["LD_PRELOAD"] = preload

@@ -1,6 +1,7 @@
-// tavlo-help-reference OUTDIR: writes the engine reference pages and the full
-// contents file into a help folder that already holds the hand-written files;
-// with --docs DIR, the same reference as the docs folder's plain pages.
+// tavlo-help-reference OUTDIR: writes the engine reference pages, the language
+// page and the full contents file into a help folder that already holds the
+// hand-written files; with --docs DIR, the same reference as the docs folder's
+// plain pages.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,12 @@
 #endif
 #ifndef TAVLO_HELP_EXAMPLES
 #define TAVLO_HELP_EXAMPLES ""
+#endif
+#ifndef TAVLO_HELP_LANGUAGE
+#define TAVLO_HELP_LANGUAGE ""
+#endif
+#ifndef TAVLO_HELP_PYTHON
+#define TAVLO_HELP_PYTHON ""
 #endif
 
 namespace {
@@ -61,9 +68,25 @@ std::string docsSections(const std::string& contents) {
   return out + "\n]";
 }
 
+// The texts of a file of "## SYMBOL" sections (the examples, the Python notes); false,
+// saying why on stderr, when the file cannot be read or is malformed.
+bool readSymbolTexts(const std::string& path, std::map<std::string, std::string>& out) {
+  std::string text;
+  if (!readFile(path, text)) {
+    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", path.c_str());
+    return false;
+  }
+  std::string error;
+  if (!tavlo_help_reference::readExamples(text, out, error)) {
+    std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
 constexpr const char* kUsage =
-    "usage: tavlo-help-reference OUTDIR [--parameters FILE] [--examples FILE]\n"
-    "       tavlo-help-reference --docs DIR [--parameters FILE] [--examples FILE]\n";
+    "usage: tavlo-help-reference OUTDIR [--parameters FILE] [--examples FILE] [--language FILE]\n"
+    "       tavlo-help-reference --docs DIR [--parameters FILE] [--examples FILE] [--python FILE]\n";
 
 // Writes each file under `root`; false, naming the file, when one cannot be written.
 bool writeFiles(const std::filesystem::path& root, const std::map<std::string, std::string>& files) {
@@ -87,6 +110,8 @@ bool writeFiles(const std::filesystem::path& root, const std::map<std::string, s
 int main(int argc, char** argv) {
   std::string parametersPath = TAVLO_HELP_PARAMETERS;
   std::string examplesPath = TAVLO_HELP_EXAMPLES;
+  std::string languagePath = TAVLO_HELP_LANGUAGE;
+  std::string pythonPath = TAVLO_HELP_PYTHON;
   std::string outDir;
   bool docs = false;
   for (int i = 1; i < argc; ++i) {
@@ -95,6 +120,10 @@ int main(int argc, char** argv) {
       parametersPath = argv[++i];
     } else if (arg == "--examples" && i + 1 < argc) {
       examplesPath = argv[++i];
+    } else if (arg == "--language" && i + 1 < argc) {
+      languagePath = argv[++i];
+    } else if (arg == "--python" && i + 1 < argc) {
+      pythonPath = argv[++i];
     } else if (arg == "--docs" && i + 1 < argc && outDir.empty()) {
       docs = true;
       outDir = argv[++i];
@@ -120,25 +149,34 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", parametersPath.c_str(), error.c_str());
     return 1;
   }
-  std::string examplesText;
   std::map<std::string, std::string> examples;
-  if (!readFile(examplesPath, examplesText)) {
-    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", examplesPath.c_str());
-    return 1;
-  }
-  if (!tavlo_help_reference::readExamples(examplesText, examples, error)) {
-    std::fprintf(stderr, "tavlo-help-reference: %s: %s\n", examplesPath.c_str(), error.c_str());
-    return 1;
-  }
+  if (!readSymbolTexts(examplesPath, examples)) return 1;
   const std::filesystem::path root(outDir);
   std::string contents;
   if (!docs) readFile(root / "help-toc.json", contents);
   std::vector<std::string> unplaced;
-  const auto help = tavlo_help_reference::referenceFiles(notes, examples, docs ? "[]" : docsSections(contents), &unplaced);
+  auto help = tavlo_help_reference::referenceFiles(notes, examples, docs ? "[]" : docsSections(contents), &unplaced);
   if (!unplaced.empty()) {
     std::fprintf(stderr, "tavlo-help-reference: %s: no call, constructor, method or page is named %s\n",
                  examplesPath.c_str(), unplaced.front().c_str());
     return 1;
   }
-  return writeFiles(root, docs ? tavlo_help_reference::docsReferenceFiles(help) : help) ? 0 : 1;
+  if (docs) {
+    std::map<std::string, std::string> pythonNotes;
+    if (!readSymbolTexts(pythonPath, pythonNotes)) return 1;
+    const auto pages = tavlo_help_reference::docsReferenceFiles(help, pythonNotes, &unplaced);
+    if (!unplaced.empty()) {
+      std::fprintf(stderr, "tavlo-help-reference: %s: no page is named %s\n", pythonPath.c_str(),
+                   unplaced.front().c_str());
+      return 1;
+    }
+    return writeFiles(root, pages) ? 0 : 1;
+  }
+  std::string language;
+  if (!readFile(languagePath, language)) {
+    std::fprintf(stderr, "tavlo-help-reference: cannot read %s\n", languagePath.c_str());
+    return 1;
+  }
+  help[tavlo_help_reference::kLanguageHelpPath] = tavlo_help_reference::languageHelpPage(language);
+  return writeFiles(root, help) ? 0 : 1;
 }

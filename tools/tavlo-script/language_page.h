@@ -1,14 +1,13 @@
-// The page that says what Tavlo Script takes from Python and what it refuses
-// ("docs/language.md"): each refused construct with one example and the
-// diagnostic the checker gives for it, found by checking the example, so the
-// page says what the checker says.
+// The page that says what Tavlo Script takes from Python, what it refuses and
+// what it does otherwise ("docs/language.md"): each refused construct with one
+// example and the diagnostic the checker gives for it, and each difference with
+// what Tavlo Script makes of its programs, found by checking and running them,
+// so the page says what the checker and the machine say.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "script/front/diagnostics.h"
 
 namespace tavlo_tool {
 
@@ -20,9 +19,6 @@ struct RefusedConstruct {
 
 // The refused constructs the page documents, in its order.
 const std::vector<RefusedConstruct>& refused_constructs();
-
-// The first error the checker gives for a program, with its detail; code none when it gives none.
-tavlo_script::Diagnostic first_error(std::string_view source, std::string* detail);
 
 // The whole page.
 std::string language_page();

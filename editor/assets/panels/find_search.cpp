@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "editor/assets/panels/find_view.h"
-#include "editor/base/line_breaks.h"
+#include "editor/base/kept_bytes.h"
+#include "editor/capi/tvu_code.h"
 #include "editor/window/project_session.h"
 #include "editor/code/code_view.h"
 #include "editor/code/text_buffer.h"
@@ -131,10 +132,9 @@ code::CodeView* FindView::scriptCodeView(const std::string& name) const {
 
 void FindView::storeScript(const std::string& name, const std::string& text) {
   const std::vector<uint8_t>* held = session->file(name);
-  const std::string written =
-      withLineBreaksOf(text, held ? std::string_view(reinterpret_cast<const char*>(held->data()), held->size())
-                                  : std::string_view());
-  session->setFile(name, reinterpret_cast<const uint8_t*>(written.data()), written.size());
+  const std::vector<uint8_t> written = keptBytes(
+      held ? std::string_view(reinterpret_cast<const char*>(held->data()), held->size()) : std::string_view(), text);
+  session->setFile(name, written.data(), written.size());
 }
 
 uint32_t FindView::replaceAll() {
@@ -155,48 +155,69 @@ uint32_t FindView::replaceAll() {
   const auto changed = static_cast<uint32_t>(replaced.size());
   if (changed > 0) {
     lastReplace = std::move(replaced);
+    undoneReplace.clear();
     if (project->filesChanged) project->filesChanged(project->owner);
   }
   markLayout();
   return changed;
 }
 
-bool FindView::replaceUndoable() const {
+bool FindView::stillAsStored(const std::vector<ReplacedScript>& scripts) const {
   if (!session) return false;
-  return std::any_of(lastReplace.begin(), lastReplace.end(), [this](const ReplacedScript& script) {
+  return std::any_of(scripts.begin(), scripts.end(), [this](const ReplacedScript& script) {
     const std::vector<uint8_t>* held = session->file(script.name);
     return held && *held == script.stored;
   });
 }
 
-bool FindView::undoReplace() {
-  if (!replaceUndoable()) return false;
-  bool undone = false;
-  for (const ReplacedScript& script : lastReplace) {
-    // A script edited since keeps the edit: only what the replacement left is taken back.
+bool FindView::replaceUndoable() const { return stillAsStored(lastReplace); }
+bool FindView::replaceRedoable() const { return stillAsStored(undoneReplace); }
+
+std::vector<ReplacedScript> FindView::stepReplace(const std::vector<ReplacedScript>& scripts, bool undo) {
+  std::vector<ReplacedScript> stepped;
+  for (const ReplacedScript& script : scripts) {
+    // A script edited since keeps the edit: only what the replacement left is taken back or put again.
     const std::vector<uint8_t>* held = session->file(script.name);
     if (!held || *held != script.stored) continue;
     code::CodeView* codeView = scriptCodeView(script.name);
-    if (!codeView || codeView->text() != script.after) continue;
-    codeView->replace_text(script.before);
+    const std::string& from = undo ? script.after : script.before;
+    const std::string& to = undo ? script.before : script.after;
+    if (!codeView || codeView->text() != from) continue;
+    // Through the view's own history where its last step is the replacement,
+    // so the panes on the script can redo it, and undo that again.
+    const uint32_t step = undo ? TVU_EDIT_UNDO : TVU_EDIT_REDO;
+    if (!codeView->edit_action(step) || codeView->text() != to) {
+      if (codeView->text() != from) codeView->edit_action(undo ? TVU_EDIT_REDO : TVU_EDIT_UNDO);
+      codeView->replace_text(to);
+    }
     storeScript(script.name, codeView->text());
-    undone = true;
+    stepped.push_back({script.name, script.before, script.after, *session->file(script.name)});
   }
-  lastReplace.clear();
-  if (undone && project->filesChanged) project->filesChanged(project->owner);
+  if (!stepped.empty() && project->filesChanged) project->filesChanged(project->owner);
   markLayout();
-  return undone;
+  return stepped;
+}
+
+bool FindView::undoReplace() {
+  if (!replaceUndoable()) return false;
+  undoneReplace = stepReplace(lastReplace, true);
+  lastReplace.clear();
+  return !undoneReplace.empty();
+}
+
+bool FindView::redoReplace() {
+  if (!replaceRedoable()) return false;
+  lastReplace = stepReplace(undoneReplace, false);
+  undoneReplace.clear();
+  return !lastReplace.empty();
 }
 
 uint32_t FindView::commandState(const char* command, const char** reason) const {
   if (!command) return 0xFFFFFFFFu;
-  if (std::strcmp(command, "edit.redo") == 0) {
-    if (reason) *reason = noReplaceToRedo.text();
-    return 0;
-  }
-  if (std::strcmp(command, "edit.undo") != 0) return 0xFFFFFFFFu;
-  if (replaceUndoable()) return 1;
-  if (reason) *reason = noReplaceToUndo.text();
+  const bool redo = std::strcmp(command, "edit.redo") == 0;
+  if (!redo && std::strcmp(command, "edit.undo") != 0) return 0xFFFFFFFFu;
+  if (redo ? replaceRedoable() : replaceUndoable()) return 1;
+  if (reason) *reason = redo ? noReplaceToRedo.text() : noReplaceToUndo.text();
   return 0;
 }
 
@@ -204,10 +225,11 @@ bool findEdit(View& view, uint32_t action, uint32_t* state) {
   auto* find = view.kind == TVU_VIEW_FIND ? dynamic_cast<FindView*>(&view) : nullptr;
   if (!find) return false;
   if (state) {
-    *state = find->replaceUndoable() ? 1u : 0u;
+    *state = (find->replaceUndoable() ? 1u : 0u) | (find->replaceRedoable() ? 2u : 0u);
     return true;
   }
-  return action == 0 && find->undoReplace();
+  if (action == TVU_EDIT_UNDO) return find->undoReplace();
+  return action == TVU_EDIT_REDO && find->redoReplace();
 }
 
 }  // namespace tvu

@@ -90,9 +90,12 @@ class FindView final : public View {
   bool canReplace() const;
   uint32_t replaceAll();
   // Undo in the pane takes back the last Replace All in every script that
-  // still holds what it left; a script edited since keeps the edit.
+  // still holds what it left, and Redo puts back what the undo took; a script
+  // edited since keeps the edit.
   bool replaceUndoable() const;
+  bool replaceRedoable() const;
   bool undoReplace();
+  bool redoReplace();
   uint32_t commandState(const char* command, const char** reason) const override;
   // Searches when the results no longer answer the query, options, files or session.
   void refresh();
@@ -114,9 +117,15 @@ class FindView final : public View {
   uint32_t summaryLines = 1;
   Goto goTo;
   std::vector<ReplacedScript> lastReplace;
+  std::vector<ReplacedScript> undoneReplace;  // what the last undo took back, for Redo
 
  private:
   code::CodeView* scriptCodeView(const std::string& name) const;
+  // Whether any of the scripts still holds the bytes stored for it.
+  bool stillAsStored(const std::vector<ReplacedScript>& scripts) const;
+  // Takes the replacement back (or puts it again) in each script still as
+  // stored; the scripts it stepped, with their new bytes.
+  std::vector<ReplacedScript> stepReplace(const std::vector<ReplacedScript>& scripts, bool undo);
   // Stores a script's text with the line breaks its file has.
   void storeScript(const std::string& name, const std::string& text);
   bool isCollapsed(const std::string& name) const;
@@ -125,8 +134,8 @@ class FindView final : public View {
   void applyField(const char* text, uint32_t length);
 };
 
-// The find pane's edit handler: action 0 undoes the last Replace All; with a
-// state pointer, bit 0 reports whether it can.
+// The find pane's edit handler: action 0 undoes the last Replace All and 1
+// redoes it; with a state pointer, bits 0 and 1 report whether each can.
 bool findEdit(View& view, uint32_t action, uint32_t* state);
 
 // What a line row shows of its text in `room` points: the whole text when it

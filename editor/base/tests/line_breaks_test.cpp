@@ -1,4 +1,4 @@
-// An edited text written back with the line breaks its file already has.
+// The line break new lines of an edited file are written with.
 #include <gtest/gtest.h>
 
 #include "editor/base/line_breaks.h"
@@ -6,22 +6,21 @@
 namespace tvu {
 namespace {
 
-TEST(LineBreaks, TheFilesMostCommonBreakIsKept) {
+TEST(LineBreaks, TheFilesMostCommonBreak) {
   const struct {
-    const char* text;
     const char* was;
-    const char* written;
+    const char* common;
   } cases[] = {
-      {"a\nb\n", "x\r\ny\r\n", "a\r\nb\r\n"},
-      {"a\nb\n", "x\ry\r", "a\rb\r"},
-      {"a\n\nb", "x\r\ny\nz\r\n", "a\r\n\r\nb"},  // mostly CR LF
-      {"a\nb", "x\r\ny\n", "a\nb"},               // a tie keeps line feeds
-      {"a\nb", "x\ny\n", "a\nb"},
-      {"a\nb", "one line", "a\nb"},
-      {"a\nb", "", "a\nb"},
-      {"é\n", "\r\n", "é\r\n"},
+      {"x\r\ny\r\n", "\r\n"},
+      {"x\ry\r", "\r"},
+      {"x\r\ny\nz\r\n", "\r\n"},  // mostly CR LF
+      {"x\r\ny\n", "\n"},         // a tie keeps line feeds
+      {"x\ny\n", "\n"},
+      {"one line", "\n"},
+      {"", "\n"},
+      {"\r\n", "\r\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(withLineBreaksOf(c.text, c.was), c.written) << c.was;
+  for (const auto& c : cases) EXPECT_EQ(commonLineBreak(c.was), c.common) << c.was;
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ class FakeView : public View {
   float least[2] = {0, 0};  // the content size the view asks the window for
   std::string text;
   std::string module;
+  bool edited = false;  // the person edited the text: its Undo is on
   int replacements = 0;
   std::string file;  // sprite views
   int follows = 0;
@@ -104,6 +105,8 @@ inline PaneServices recordingServices() {
   };
   s.text = [](View& v) { return fake(&v).text; };
   s.setModuleName = [](View& v, std::string_view m) { fake(&v).module = m; };
+  s.moduleName = [](View& v) { return fake(&v).module; };
+  s.editState = [](View& v) { return fake(&v).edited ? 1u : 0u; };
   s.setFindQuery = [](View& v, std::string_view t) { fake(&v).findQuery = t; };
   s.codeNameForFile = [](std::string_view file, bool*) {
     return file.ends_with(".png") ? std::string(file.substr(0, file.size() - 4)) : std::string();

@@ -97,22 +97,39 @@ TEST_F(ChromeTest, WithTwentyFiveParkedTheEarliestGoesAndATablessCodeViewIsNever
   EXPECT_EQ(FakeView::alive, 24);
 }
 
-TEST_F(ChromeTest, AnEvictedCodeViewHandsItsEditsToTheGameFirst) {
+// A code view leaving its pane hands its edits the host has not copied yet to
+// the game, with one save asked for; when it goes for good it writes nothing,
+// since the file may have moved on since. A view its host never loaded, or
+// the person never edited, writes nothing either.
+TEST_F(ChromeTest, ACodeViewLeavingItsPaneHandsItsEditsToTheGame) {
   Chrome& c = newChrome();
   TVUGame* g = newGame();
   setText(g, "m0.py", "x = 1\n");
+  setText(g, "main.py", "y = 1\n");
   tvu_chrome_set_game(handle(c), g);
-  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m0"}}})));
-  fake(c.slots[0].view).text = "x = 2\n";  // typed, not yet saved by the host
-  for (int i = 1; i < 25; ++i) ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m" + std::to_string(i)}}})));
+  const auto held = [g](const char* name) {
+    uint32_t length = 0;
+    const uint8_t* bytes = tvu_game_file(g, name, &length);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes), length) : std::string("<none>");
+  };
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m0"}}, {kPaneCode, {}}})));
   drain(c);
+  FakeView& m0 = fake(c.slots[0].view);
+  m0.module = "m0";
+  m0.text = "x = 2\n";  // typed, not yet copied by the host
+  m0.edited = true;
+  fake(c.slots[1].view).module = "main";  // the main script's pane without a tab, never loaded: no text yet
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m1"}}})));
+  EXPECT_EQ(held("m0.py"), "x = 2\n");
+  EXPECT_EQ(held("main.py"), "y = 1\n");
+  std::vector<std::string> actions = drain(c);
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), "11"), 1);
+
+  setText(g, "m0.py", "x = 3\n");  // another pane's edit, stored by the host
+  for (int i = 2; i < 26; ++i) ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"m" + std::to_string(i)}}})));
   ASSERT_TRUE(setLayout(c, panesJson({{kPaneConsole, {}}})));
-  uint32_t length = 0;
-  const uint8_t* bytes = tvu_game_file(g, "m0.py", &length);
-  ASSERT_NE(bytes, nullptr);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "x = 2\n");
-  const std::vector<std::string> actions = drain(c);
-  EXPECT_NE(std::find(actions.begin(), actions.end(), "11"), actions.end());
+  for (uint32_t i = 0; i < c.parked.count; ++i) ASSERT_NE(c.parked[i].view, &m0);
+  EXPECT_EQ(held("m0.py"), "x = 3\n");
 }
 
 // The pixel views' documents go through the same hand-over: an edit the host

@@ -2,6 +2,7 @@
 // a bar is painted and when its layer is painted again.
 #include <cstring>
 
+#include "editor/base/l10n.h"
 #include "editor/chrome/tests/bar_fixture.h"
 
 namespace tvu::testing {
@@ -23,6 +24,27 @@ TEST_F(BarTest, ANarrowBarHoldsOnlyCloseMoreAndAnIconOnlyKindButton) {
       EXPECT_EQ(label(c, "pane.1.more-tabs"), "+2");
     }
   }
+}
+
+// The Files pane at its first width names itself in every language: a title
+// too long to stand whole beside its New Asset button is shortened, not dropped.
+TEST_F(BarTest, TheFilesPaneIsTitledInEveryLanguage) {
+  for (uint32_t locale = 0; locale < l10nLocaleCount(); ++locale) {
+    l10nSetLocale(locale);
+    Chrome& c = newChrome(1100, 700);
+    laidOut(c);
+    uint32_t files = 0;
+    for (uint32_t i = 0; i < c.slots.count; ++i) {
+      if (c.slots[i].kind == kPaneFiles) files = c.slots[i].id;
+    }
+    ASSERT_NE(files, 0u) << l10nLocaleCode();
+    const Target* kind = find(c, "pane." + std::to_string(files) + ".kind");
+    ASSERT_NE(kind, nullptr);
+    // An icon-only kind button is 27 wide; a title needs 30 more at least.
+    EXPECT_GE(kind->x1 - kind->x0, 27 + 30) << l10nLocaleCode();
+    EXPECT_NE(find(c, "pane." + std::to_string(files) + ".file.new-asset"), nullptr) << "the action stays";
+  }
+  l10nSetLocale(0);
 }
 
 TEST_F(BarTest, CloseAndMaximizeNeedTwoPanesAndSplitRoomForOneMore) {

@@ -22,6 +22,7 @@ void registerPaneServices() {
   services.replaceText = [](View& v, std::string_view text) { code(v).replace_text(text); };
   services.text = [](View& v) { return code(v).text(); };
   services.setModuleName = [](View& v, std::string_view name) { code(v).set_module_name(name); };
+  services.moduleName = [](View& v) { return code(v).checker.module_name; };
   services.setLitLine = [](View& v, int32_t line) { code(v).set_lit_line(line); };
   services.setFindQuery = [](View& v, std::string_view text) { code(v).set_find_query(text); };
   services.setFindReplacement = [](View& v, std::string_view text) { code(v).set_find_replacement(text); };

@@ -131,6 +131,14 @@ std::unique_ptr<Page> Library::loadPage(const std::string& key) const {
   std::string_view body;
   made->title = frontMatter(*bytes, "title", &body);
   made->symbol = frontMatter(*bytes, "symbol");
+  made->searchWords = frontMatter(*bytes, "search");
+  if (made->locale != "en") {
+    const std::string* english = file("en/" + key + ".md");
+    if (!english) english = file("en/" + key + "/index.md");
+    if (english) {
+      made->searchWords += " " + frontMatter(*english, "search");
+    }
+  }
   if (made->title.empty()) made->title = key.substr(key.rfind('/') + 1);
   made->doc = parse(withFlags(body, flagShown));
   return made;

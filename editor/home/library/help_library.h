@@ -21,6 +21,10 @@ struct Page {
   std::string slug;    // the key it was found under, such as "docs/start"
   std::string title;   // front matter "title", else the slug's last component
   std::string symbol;  // front matter "symbol": the engine symbol it documents
+  // Front matter "search": words people look for the page by that it need not
+  // say itself ("highscore"), the page's own and, for a translation, the
+  // English page's too, so the English words find it in every language.
+  std::string searchWords;
   std::string locale;  // the locale tree the file came from
   Document doc;
 };

@@ -1,6 +1,7 @@
-// Search over the contents pages: every query word must be in the title or
-// the body; title prefixes, title matches, body occurrences and an exact
-// title score points; the snippet is cut around the first body match.
+// Search over the contents pages: every query word must be in the title, the
+// page's search words or the body; title prefixes, title and search-word
+// matches, body occurrences and an exact title score points; the snippet is
+// cut around the first body match.
 #include <algorithm>
 
 #include "editor/home/library/help_fold.h"
@@ -58,7 +59,7 @@ void Library::buildIndex() {
       std::unique_ptr<Page> loaded;
       const Page* found = pageOrLoaded(entry.slug, loaded);
       if (!found) continue;
-      SearchEntry e{entry.slug, entry.title, section.title, {}, {}, {}};
+      SearchEntry e{entry.slug, entry.title, section.title, {}, {}, {}, fold(found->searchWords)};
       for (const Block& block : found->doc.blocks) {
         if (block.kind == BlockKind::Heading) e.marks.push_back({e.text.size(), block.anchor});
         appendPlainText(block, e.text);
@@ -92,12 +93,17 @@ std::vector<SearchHit> Library::search(std::string_view query, size_t limit) {
     bool dropped = false;
     for (const std::string& w : words) {
       const bool inTitle = title.find(w) != std::string::npos;
+      const bool inSearchWords = entry.searchWords.find(w) != std::string::npos;
       const size_t p = entry.folded.find(w);
-      if (!inTitle && p == std::string::npos) {
+      if (!inTitle && !inSearchWords && p == std::string::npos) {
         dropped = true;
         break;
       }
-      if (inTitle) score += title.starts_with(w) ? kTitlePrefixPoints : kTitleContainsPoints;
+      if (inTitle) {
+        score += title.starts_with(w) ? kTitlePrefixPoints : kTitleContainsPoints;
+      } else if (inSearchWords) {
+        score += kTitleContainsPoints;
+      }
       if (p != std::string::npos) {
         int count = 0;
         for (size_t at = p; at != std::string::npos && count < kBodyOccurrencesCounted;

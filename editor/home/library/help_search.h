@@ -31,6 +31,7 @@ struct SearchEntry {
   std::string text;    // the page's plain text
   std::string folded;  // fold(text): same length, so positions carry over
   std::vector<HeadingMark> marks;
+  std::string searchWords;  // fold of the page's search words, matched as its title is
 };
 
 // The help view asks for this many hits.

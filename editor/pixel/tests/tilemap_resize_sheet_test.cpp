@@ -72,9 +72,40 @@ TEST(TilemapResizeSheet, TypedCountsAreReadAndClamped) {
     EXPECT_EQ(view->resize.rows, 12);
   }
   auto view = sheetOver(12, 20);
-  typeInto(*view, "tilemap.resize.rows", "30");
+  typeInto(*view, "tilemap.resize.rows", "30", kFieldLeft);
   EXPECT_EQ(view->resize.rows, 30);
   EXPECT_EQ(targetNamed(*view, "tilemap.resize.apply")->flags & kTargetDisabled, 0u);
+}
+
+// The Resize button follows each keystroke in a count's field, and Return
+// there resizes as Return in the sheet does.
+TEST(TilemapResizeSheet, ACountFollowsEachKeystrokeAndReturnResizes) {
+  auto view = sheetOver(12, 20);
+  view->activate(*targetNamed(*view, "tilemap.resize.columns"), 1);
+  ASSERT_NE(view->fieldSerial, 0u);
+  const auto applyOff = [&] {
+    view->buildFrame(4);
+    return (targetNamed(*view, "tilemap.resize.apply")->flags & kTargetDisabled) != 0;
+  };
+  const struct {
+    const char* typed;
+    bool off;
+  } keystrokes[] = {{"2", false}, {"20", true}, {"", true}, {"3", false}, {"30", false}};
+  for (const auto& k : keystrokes) {
+    view->fieldTyped(k.typed, static_cast<uint32_t>(std::string(k.typed).size()));
+    EXPECT_EQ(applyOff(), k.off) << "\"" << k.typed << "\"";
+  }
+  view->fieldEnd(view->fieldSerial, "30", kFieldReturn);
+  EXPECT_FALSE(view->resize.open);
+  EXPECT_EQ(view->document.columns, 30);
+  EXPECT_EQ(view->document.rows, 12);
+
+  // Return on the count the map has already closes nothing and resizes nothing.
+  view->menuChosen(tilemap::kMenuResize);
+  view->buildFrame(5);
+  typeInto(*view, "tilemap.resize.rows", "12");
+  EXPECT_TRUE(view->resize.open);
+  EXPECT_EQ(view->document.rows, 12);
 }
 
 TEST(TilemapResizeSheet, TheCentreAnchorKeepsTheMiddleAndOneUndoRestores) {
@@ -84,8 +115,8 @@ TEST(TilemapResizeSheet, TheCentreAnchorKeepsTheMiddleAndOneUndoRestores) {
     for (int c = 0; c < 20; ++c) d.setCell(r, c, c % 8, r % 8, 0);
   }
   const std::string before = d.json();
-  typeInto(*view, "tilemap.resize.columns", "10");
-  typeInto(*view, "tilemap.resize.rows", "10");
+  typeInto(*view, "tilemap.resize.columns", "10", kFieldLeft);
+  typeInto(*view, "tilemap.resize.rows", "10", kFieldLeft);
   view->activate(*targetNamed(*view, "tilemap.resize.anchor.center"), 1);
   view->buildFrame(4);
   view->activate(*targetNamed(*view, "tilemap.resize.apply"), 1);
@@ -108,7 +139,7 @@ TEST(TilemapResizeSheet, KeysWhileOpen) {
   view->event(keyEvent(TVU_KEY_RETURN));
   EXPECT_TRUE(view->resize.open);
   EXPECT_EQ(view->document.columns, 20);
-  view->fieldEnd(view->fieldSerial, "30", kFieldReturn);
+  view->fieldEnd(view->fieldSerial, "30", kFieldLeft);
 
   // Return with Cancel focused is Cancel's.
   view->buildFrame(3);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/base/l10n.h"
 #include "editor/window/command_table.h"
 
 namespace tvu {
@@ -179,6 +180,18 @@ TEST(CommandTable, LookupsTitlesAndFlags) {
   EXPECT_FALSE(commandPlacedIn(static_cast<uint32_t>(command("app.install")), kPlatformMac, ""));
   EXPECT_STREQ(platformName(2), "iPad");
   EXPECT_STREQ(platformName(4), "");
+}
+
+// This desktop shows a file where its file manager does, and says so in
+// every language with the words the home window's cards use.
+TEST(CommandTable, TheFileManagerCommandIsNamedAsTheCardsNameIt) {
+  const uint32_t show = static_cast<uint32_t>(command("file.show-in-finder"));
+  for (uint32_t locale = 0; locale < l10nLocaleCount(); ++locale) {
+    l10nSetLocale(locale);
+    EXPECT_STREQ(commandLabel(show, kPlatformWindows), l10nLookup(l10nHash("Show in File Manager"), "Show in File Manager"))
+        << l10nLocaleCode();
+  }
+  l10nSetLocale(0);
 }
 
 TEST(CommandTable, DerivedRecordsFollowTheRuleAndItsExceptions) {

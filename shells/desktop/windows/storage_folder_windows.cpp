@@ -1,6 +1,6 @@
 // The saved data on Windows: %APPDATA%\Tavlo\PROGRAM ID\ through SDL, one folder per
 // game: the program's file name (the game's title) tells a person whose folder it is,
-// and the project id keeps two games of one title apart.
+// and the project id finds it, whatever the program is called now (game_save_folder.h).
 // The player's header before <windows.h>, whose `near` and `far` macros would empty World::near.
 #include "shells/player/core/player.h"
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/files/wide_text.h"
+#include "shells/desktop/game_save_folder.h"
 #include "shells/desktop/storage_folder.h"
 
 namespace {
@@ -37,13 +38,11 @@ std::string programName() {
 // folder of its own and no save yet takes that save over: it is moved, never
 // copied, so no later game of the title starts from it, and a save of the game's
 // own is never replaced.
-void takeOverEarlierSave(const std::string& directory, const std::string& program) {
-  const std::wstring folder = wideOf(directory);
-  const std::size_t parent = folder.find_last_of(L"\\/", folder.size() >= 2 ? folder.size() - 2 : 0);
+void takeOverEarlierSave(const std::string& root, const std::string& directory, const std::string& program) {
   const std::wstring save = wideOf(std::string(kGameStorageFile));
-  const std::wstring earlierFolder = wideOf(program);
-  if (folder.empty() || parent == std::wstring::npos || save.empty() || earlierFolder.empty()) return;
-  const std::wstring earlier = folder.substr(0, parent + 1) + earlierFolder;
+  const std::wstring earlier = wideOf(root + program);
+  const std::wstring folder = wideOf(directory);
+  if (save.empty() || earlier.empty() || folder.empty()) return;
   if (!MoveFileExW((earlier + L"\\" + save).c_str(), (folder + save).c_str(), MOVEFILE_WRITE_THROUGH)) return;
   // Emptied by the move, the earlier folder goes too; anything else in it keeps it.
   RemoveDirectoryW(earlier.c_str());
@@ -51,14 +50,20 @@ void takeOverEarlierSave(const std::string& directory, const std::string& progra
 
 }  // namespace
 
-std::string playerStorageDirectory(const std::string& projectId) {
+std::string playerStorageDirectory(const SavedGame& game) {
   const std::string program = programName();
-  const std::string name = projectId.empty() ? program : program + " " + projectId;
-  char* folder = SDL_GetPrefPath("Tavlo", name.c_str());
+  // %APPDATA%\Tavlo\, made when it is missing.
+  char* tavlo = SDL_GetPrefPath("", "Tavlo");
   // Without one the game keeps its data beside the program, as on Linux.
-  if (folder == nullptr) return {};
-  std::string directory = folder;
-  SDL_free(folder);
-  if (!projectId.empty()) takeOverEarlierSave(directory, program);
+  if (tavlo == nullptr) return {};
+  const std::string root = tavlo;
+  SDL_free(tavlo);
+  const std::string directory = gameSaveFolder(root, program, game.projectId);
+  // Made now, so an earlier save can be moved into it.
+  const std::wstring folder = wideOf(directory);
+  if (folder.empty() || (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)) {
+    return {};
+  }
+  if (!game.projectId.empty()) takeOverEarlierSave(root, directory, program);
   return directory;
 }

@@ -6,8 +6,9 @@ Its picture of tick 90 matches the Linux player's picture of the same game and
 tick; without "game.tavlo" beside it the program says so; a game whose music is a
 General MIDI song carries its instruments and is heard; two games of one title
 keep their saves apart, a game finds its own in a folder whose name the
-system's code page cannot hold, and a save under the title alone is taken over
-by one game only; a save outlives a killed program and the end of the session;
+system's code page cannot hold, a game re-exported under a new title or whose
+program was copied finds the saves of its id, and a save under the title alone
+is taken over by one game only; a save outlives a killed program and the end of the session;
 a game started as a double click does, when it fails, says why in a message box
 and leaves nothing in %TEMP%; and the program and SDL2.dll import nothing but
 Windows' own libraries (and SDL2.dll).
@@ -241,6 +242,27 @@ class WindowsExport(unittest.TestCase):
                 self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
                 self.assertIn(said + " presses 0", ran.stdout.splitlines())
         self.assertFalse(os.path.exists(self.saves("Tally")), "the save under the title alone is still there")
+
+    def test_a_retitled_or_renamed_program_finds_its_saves(self):
+        # One game exported as "Recount", then again as "Recount Deluxe", then its
+        # program copied as a person's file manager names a copy; each run finds the
+        # count the one before saved, in the one folder that carries the id. Another
+        # game of the later title starts afresh.
+        project_id = "0A1B2C3D-0000-4000-8000-0000000000C1"
+        _names, first = unpack(self.export_counter("recount", project_id, "Recount"), os.path.join(self.dir, "recount"))
+        _names, deluxe = unpack(self.export_counter("recount-deluxe", project_id, "Recount Deluxe"),
+                                os.path.join(self.dir, "recount-deluxe"))
+        copy = os.path.join(os.path.dirname(deluxe), "Recount Deluxe (1).exe")
+        shutil.copy(deluxe, copy)
+        _names, other = unpack(self.export_counter("recount-other", "0A1B2C3D-0000-4000-8000-0000000000C2",
+                                                   "Recount Deluxe"), os.path.join(self.dir, "recount-other"))
+        for exe, said in ((first, "count 1"), (deluxe, "count 2"), (copy, "count 3"), (other, "count 1")):
+            with self.subTest(program=os.path.relpath(exe, self.dir)):
+                ran = self.wine.run(exe, "--ticks", "5")
+                self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+                self.assertIn(said + " presses 0", ran.stdout.splitlines())
+        carrying = sorted(name for name in os.listdir(self.saves()) if name.endswith(" " + project_id))
+        self.assertEqual(carrying, ["Recount Deluxe (1) " + project_id])
 
     def test_a_save_outlives_a_killed_program(self):
         exe = self.export_game("killed", "Killed", "0A1B2C3D-0000-4000-8000-0000000000B1", SAVING_ONCE)

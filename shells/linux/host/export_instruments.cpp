@@ -6,14 +6,16 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 #include "editor/base/text_hash.h"
 #include "editor/export/exporter.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/folder_listing.h"
 #include "platform/soundfont/preset_alone.h"
 #include "shells/linux/host/resources/host_resources.h"
-#include "shells/linux/host/host_uuids.h"
 #include "shells/linux/host/resources/resource_file.h"
 #include "shells/linux/host/resources/xdg_places.h"
 
@@ -29,7 +31,9 @@ constexpr int kDrumKitFile = 128;
 constexpr int kDrumBank = 128;
 constexpr std::string_view kInstrumentSuffix = ".sf2";
 constexpr std::size_t kProgramDigits = 3;
-// A writer's temporary file: the target's name, the writer's own id, then this.
+// The temporary file of a write by an older Tavlo: the target's name, the
+// writer's own id, then this. None is written now; one in the cache is what a
+// killed export left.
 constexpr std::string_view kCuttingSuffix = ".cutting";
 
 // The file number of "Instruments-standard/NNN.sf2", or none.
@@ -57,19 +61,28 @@ bool wholePreset(const std::vector<std::uint8_t>& bytes, tavlo_split::PresetId p
   return presets.size() == 1 && presets[0].bank == preset.bank && presets[0].program == preset.program;
 }
 
-// Writes the file under a temporary name no other writer takes, then renames
-// it into place; a cache that cannot be written costs the next export a cut.
+// A cache that cannot be written costs the next export a cut; an export that
+// meets another's write of the same preset leaves the file to that one.
 void keep(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string temporary = path + "." + newUuidText() + std::string(kCuttingSuffix);
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    written = static_cast<bool>(out.flush());
+  tavlo_files::replaceFileAtomically(path.c_str(), bytes);
+}
+
+// Removes the temporary files killed exports left in the folder: a write's that
+// no writer holds, and every one of an older writer.
+void clearStaleTemporaries(const std::string& folder) {
+  const std::optional<std::vector<tavlo_files::FolderEntry>> entries = tavlo_files::listFolder(folder);
+  if (!entries) return;
+  for (const tavlo_files::FolderEntry& entry : *entries) {
+    const std::string_view name = entry.name;
+    if (!entry.regular) continue;
+    if (name.ends_with(tavlo_files::kSavingSuffix)) {
+      const std::string_view target = name.substr(0, name.size() - tavlo_files::kSavingSuffix.size());
+      tavlo_files::removeStaleTemporary((folder + "/" + std::string(target)).c_str());
+    } else if (name.ends_with(kCuttingSuffix)) {
+      std::error_code error;
+      std::filesystem::remove(folder + "/" + entry.name, error);
+    }
   }
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, path, error);
-  if (!written || error) std::filesystem::remove(temporary, error);
 }
 
 }  // namespace
@@ -102,6 +115,7 @@ bool ExportInstruments::findFont() {
                 place, static_cast<std::uint64_t>(status.st_size), static_cast<std::uint64_t>(status.st_mtim.tv_sec),
                 static_cast<long>(status.st_mtim.tv_nsec));
   folder_ = places_.cache + "/" + key;
+  clearStaleTemporaries(folder_);
   return true;
 }
 

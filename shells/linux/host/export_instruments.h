@@ -5,8 +5,9 @@
 // size and modification time and the cutter's version, so a later export takes
 // the same file without reading the font, and a changed font is cut anew. A
 // kept preset is read as a SoundFont before it is used and cut again when it
-// does not read; each writer keeps its own temporary file until its rename, so
-// exports at once never cut each other's. One object serves one export: the
+// does not read; each preset is written whole through the atomic writer, whose
+// lock keeps exports at once from writing over each other, and what killed
+// exports left there is cleared by the next. One object serves one export: the
 // font is read at most once, and only when a preset must be cut.
 #pragma once
 

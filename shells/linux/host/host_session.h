@@ -469,11 +469,6 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   double retryAt_ = 0;               // when a failed write is tried again without an edit
   bool editedSinceFailure_ = false;  // an edit came after the last failed write
   std::map<std::string, std::vector<std::uint8_t>> keptDeleted_;
-  // By file name: the bytes a code view's text was last shown from, for the
-  // files that are not UTF-8, so that storing an edit keeps the bytes around it.
-  std::map<std::string, std::vector<std::uint8_t>> shownFrom_;
-  // Notes that a code view now shows `bytes` of the file.
-  void shownAs(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& text);
   TVUAutosave* autosave_ = nullptr;
   std::shared_ptr<BackgroundSave> background_;  // the background write under way; none between writes
   std::uint64_t backgroundSaves_ = 0;           // background writes started, each one's number

@@ -62,10 +62,6 @@ bool HostSession::followRenames(ChangeSet& changes) {
         tvu_view_set_module_name(pane.view, moduleOf(added).c_str());
       }
     }
-    if (const auto raw = shownFrom_.find(gone); raw != shownFrom_.end()) {
-      shownFrom_[added] = raw->second;
-      shownFrom_.erase(gone);
-    }
     if (const auto bank = banks.find(gone); bank != banks.end()) {
       banks[added] = bank->second;
       banks.erase(gone);

@@ -105,7 +105,6 @@ void HostSession::takeIn(const ChangeSet& files, bool intoGame, const std::strin
         }
         return true;
       });
-      shownAs(was.name, source, text);
       was = Loaded{pane.view, was.name, viewText(pane.view), was.generation, source};
     } else if (kind == kSpriteView || kind == kTilemapView || kind == kFontView) {
       std::vector<std::string> watched{was.name};

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "editor/base/kept_bytes.h"
+#include "editor/project/asset_names.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/file_names.h"
 #include "shells/linux/host/host_session.h"
@@ -35,14 +37,6 @@ bool isTextKind(const std::string& name) {
   return extension == "py" || extension == "md" || extension == "json" || extension == "txt";
 }
 
-std::string pathWithoutExtension(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
-  if (dot == (slash == std::string::npos ? 0 : slash + 1)) return name;
-  return name.substr(0, dot);
-}
-
 }  // namespace
 
 std::vector<std::string> HostSession::fileNames() const {
@@ -61,17 +55,7 @@ std::optional<std::string> HostSession::fileText(const std::string& name) const 
   return CoreBytes::text(*bytes);
 }
 
-std::string HostSession::resolve(const std::string& name) const {
-  if (name.empty()) return "";
-  const std::vector<std::string> names = fileNames();
-  if (std::find(names.begin(), names.end(), name) != names.end()) return name;
-  const std::string script = name + std::string(kScript);
-  if (std::find(names.begin(), names.end(), script) != names.end()) return script;
-  for (const std::string& file : names) {
-    if (pathWithoutExtension(file) == name) return file;
-  }
-  return script;
-}
+std::string HostSession::resolve(const std::string& name) const { return tvu::fileForTab(fileNames(), name); }
 
 void HostSession::reconcile(bool check) {
   const std::map<std::uint32_t, std::string> tabs = paneTabs();
@@ -127,16 +111,28 @@ void HostSession::reconcileCode(const Pane& pane, const std::string& tab, bool c
     return;
   }
   const std::string text = CoreBytes::text(bytes);
-  if (text.empty() || text != viewText(pane.view)) {
-    CoreBytes::with(CoreBytes::bytes(text), [&](const std::uint8_t*, std::uint32_t count) {
-      tvu_view_set_text(pane.view, text.c_str(), count);
-      return true;
+  // A view that shows the file already keeps its undo: compared as it shows
+  // it, so a file of CR LF breaks is not taken for a change.
+  const std::string shown = tvu::shownScriptText(text);
+  if (text.empty() || shown != viewText(pane.view)) {
+    // Another pane on the file that shows it so already (one a Replace All
+    // changed) lends its text with its history: Undo in either takes it back.
+    const auto showing = text.empty() ? panes.end() : std::find_if(panes.begin(), panes.end(), [&](const Pane& other) {
+      const auto mirror = other.view != pane.view && other.isCode() ? loaded.find(other.view) : loaded.end();
+      return mirror != loaded.end() && mirror->second.name == name && viewText(other.view) == shown;
     });
+    if (showing != panes.end()) {
+      tvu_view_follow_text(pane.view, showing->view);
+    } else {
+      CoreBytes::with(CoreBytes::bytes(text), [&](const std::uint8_t*, std::uint32_t count) {
+        tvu_view_set_text(pane.view, text.c_str(), count);
+        return true;
+      });
+    }
   }
   const std::string module = name.ends_with(kScript) ? name.substr(0, name.size() - kScript.size()) : name;
   tvu_view_set_module_name(pane.view, module.c_str());
   setSiblings(pane.view, name);
-  shownAs(name, bytes, text);
   loaded[pane.view] = Loaded{pane.view, name, viewText(pane.view), 0, bytes};
 }
 

@@ -3,10 +3,10 @@
 // they differ. What it stores it records, so reconcile finds nothing to load back.
 #include <algorithm>
 
-#include "editor/base/line_breaks.h"
+#include "editor/base/kept_bytes.h"
+#include "script/values/utf8_form.h"
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/host_session.h"
-#include "shells/linux/host/kept_bytes.h"
 #include "shells/linux/host/user_defaults.h"
 
 namespace tavlo_host {
@@ -26,23 +26,28 @@ std::string_view asText(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-}  // namespace
-
-void HostSession::shownAs(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& text) {
-  if (text.size() == bytes.size() && std::equal(bytes.begin(), bytes.end(), text.begin())) {
-    shownFrom_.erase(name);
-  } else {
-    shownFrom_[name] = bytes;
+// The byte of a code view's text (UTF-8) where its selection ends: where the last edit there ended.
+std::size_t caretByte(TVUViewHandle* view, std::string_view text) {
+  const TVUTextInput* input = tvu_view_text_input(view);
+  std::size_t units = std::size_t{input->selection_start} + input->selection_length;
+  std::size_t at = 0;
+  while (at < text.size() && units > 0) {
+    const std::size_t length = tavlo_script::utf8_lead_length(static_cast<unsigned char>(text[at]));
+    units -= std::min<std::size_t>(units, length == 4 ? 2 : 1);
+    at = std::min(text.size(), at + length);
   }
+  return at;
 }
+
+}  // namespace
 
 void HostSession::syncCode(const Pane& pane, const std::string& text) {
   const auto record = loaded.find(pane.view);
   if (record == loaded.end()) return;
   const std::string name = record->second.name;
-  const std::string written = tvu::withLineBreaksOf(text, asText(record->second.source));
-  const auto raw = shownFrom_.find(name);
-  const std::vector<std::uint8_t> bytes = raw == shownFrom_.end() ? bytesOf(written) : keptBytes(raw->second, written);
+  // Measured against what the view last showed, so each pass compares only what changed since.
+  const std::vector<std::uint8_t> bytes =
+      tvu::keptBytes(asText(record->second.source), text, caretByte(pane.view, text));
   record->second = Loaded{pane.view, name, text, record->second.generation, bytes};
   setFile(name, bytes);
   // Other panes on the same file show what was just stored, with the history

@@ -1,6 +1,8 @@
 // The first choice of the projects folder, its refinement and its words.
 #include "shells/linux/host/shell_places.h"
 
+#include "editor/capi/tvu.h"
+
 #include "shells/linux/host/host_folder_memory.h"
 #include "shells/linux/host/place_paths.h"
 #include "shells/linux/host/place_words.h"
@@ -75,7 +77,12 @@ void ShellPlaces::applyRefinement(const std::optional<HostPlaces::Folder>& answe
   if (settingsInfo) settingsInfo(placeText());
 }
 
-std::string ShellPlaces::placeText() { return projectsFolder().iCloud ? kProjectsInCloudText : kProjectsHereText; }
+std::string thisComputerWords() { return tvu_words("On This Computer"); }
+
+// How the projects folder is named for the person (U+203A between the words).
+std::string ShellPlaces::placeText() {
+  return (projectsFolder().iCloud ? std::string(kCloudDriveWords) : thisComputerWords()) + " \u203A Tavlo";
+}
 
 void ShellPlaces::installPlaceWordsHook() {
   if (hooked_) return;

@@ -27,9 +27,11 @@ namespace tavlo_host {
 // here: whoever writes into it makes what it needs.
 const std::string& appFolder();
 
-// How the projects folder is named for the person (U+203A between the words).
-inline constexpr const char* kProjectsHereText = "On This Computer \u203A Tavlo";
-inline constexpr const char* kProjectsInCloudText = "iCloud Drive \u203A Tavlo";
+// The words for this computer as a place, in the interface language: how
+// the home window captions the projects folder's own files.
+std::string thisComputerWords();
+// The cloud drive is named as its maker names it, untranslated.
+inline constexpr const char* kCloudDriveWords = "iCloud Drive";
 
 class ShellPlaces {
  public:

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "engine/current_engine_scope.h"
 #include "formats/default_font.h"
@@ -329,6 +331,9 @@ std::string Player::loadStorage() {
 void Player::saveStorage(std::string_view text) {
   const std::string_view saved = text.substr(0, text.find('\0'));
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
+  // A folder of the game's own is made by its first save, so a game that never saves leaves none.
+  std::error_code made;
+  if (!storageDirectory_.empty()) std::filesystem::create_directories(utf8Path(storageDirectory_), made);
   if (tavlo_files::replaceFileAtomically(storagePath().c_str(), bytes)) {
     saveFailureSaid_ = false;
     return;

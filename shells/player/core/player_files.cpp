@@ -23,6 +23,14 @@ std::filesystem::path utf8Path(std::string_view path) {
 #endif
 }
 
+std::string utf8Name(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return tavlo_files::utf8Of(path.native());
+#else
+  return path.native();
+#endif
+}
+
 std::vector<std::uint8_t> readArchiveFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   std::ifstream file(utf8Path(path), std::ios::binary);

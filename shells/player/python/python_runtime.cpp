@@ -5,12 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "engine/compiled_scripts.h"
 #include "engine/component_store.h"
 #include "engine/engine.h"
 #include "engine/utf8_cut.h"
 #include "platform/python/guarded_call.h"
 #include "platform/python/innermost_frame.h"
 #include "platform/python/interpreter_boot.h"
+#include "platform/python/run_watch.h"
 #include "platform/python/standard_output.h"
 #include "platform/python/traceback_frames.h"
 #include "shells/player/python/component_views.h"
@@ -51,6 +53,8 @@ TvException runtimeError(std::string_view message) {
 
 }  // namespace
 
+PythonRuntime::PythonRuntime() { tickLimit_.set(kPlayTickLimitSeconds, nullptr, nullptr); }
+
 void PythonRuntime::boot(Engine&) {
   printBuildLines();
   entry_ = PyRef();
@@ -71,7 +75,30 @@ void PythonRuntime::boot(Engine&) {
   std::fflush(stdout);
 }
 
+template <typename Run>
+bool PythonRuntime::watched(bool tickStarts, Run run) {
+  if (tickStarts) tickLimit_.start_frame();
+  tavlo_python::beginWatchedRun(&PythonRuntime::tickLimitReached, this);
+  const bool ran = run();
+  std::string message;
+  if (!tavlo_python::endWatchedRun(&message) || !ran) return ran;
+  return fail(PyRef(PyObject_CallFunction(PyExc_RuntimeError, "s", message.c_str())));
+}
+
+bool PythonRuntime::tickLimitReached(void* runtime, std::string* message) {
+  return static_cast<PythonRuntime*>(runtime)->tickLimit_.should_stop(message);
+}
+
 bool PythonRuntime::runFrame(std::string_view mainModule, std::uint32_t frame) {
+  return watched(true, [&] { return runFrameCode(mainModule, frame); });
+}
+
+bool PythonRuntime::runCollisions(GridMapCollisions& collisions) {
+  // The tick's collision hooks count against the time its frame began with.
+  return watched(false, [&] { return runCollisionCode(collisions); });
+}
+
+bool PythonRuntime::runFrameCode(std::string_view mainModule, std::uint32_t frame) {
   if (!modules_) return false;
   if (entry_) return callHook("update");
   entry_ = importGameModule(modules_.get(), mainModule);
@@ -112,7 +139,7 @@ bool PythonRuntime::bodiesMove(bool* move) {
   return true;
 }
 
-bool PythonRuntime::runCollisions(GridMapCollisions& collisions) {
+bool PythonRuntime::runCollisionCode(GridMapCollisions& collisions) {
   if (!entry_) return true;
   // One set of argument objects per hook, refilled for every hit: a hook that keeps
   // an argument sees it change with the next hit.

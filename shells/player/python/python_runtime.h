@@ -2,17 +2,20 @@
 // build lines, starts the process's one interpreter on first use and makes fresh game
 // state (module table, entry module); the first frame imports the entry module (its
 // body runs) and calls `start`, every later frame calls `update`. An exception prints
-// its traceback and becomes the error record.
+// its traceback and becomes the error record. A tick whose code runs longer than a
+// person waits for a game is stopped, as in Tavlo Script, with the same error.
 #pragma once
 
 #include <memory>
 
 #include "engine/script_runtime.h"
 #include "platform/python/python_api.h"
+#include "script/binding/tick_limit.h"
 #include "shells/player/python/intern_table.h"
 
 class PythonRuntime final : public ScriptRuntime {
  public:
+  PythonRuntime();
   void boot(Engine& engine) override;
   // The interpreter outlives every game: nothing to end.
   void shutdown() override {}
@@ -37,12 +40,21 @@ class PythonRuntime final : public ScriptRuntime {
   bool callHook(const char* name);
   // Calls a collision hook with two arguments.
   bool callHookWith(PyObject* hook, PyObject* first, PyObject* second);
+  bool runFrameCode(std::string_view mainModule, std::uint32_t frame);
+  bool runCollisionCode(GridMapCollisions& collisions);
+  // Runs `run` (which answers as runFrame does) under the tick's time limit, whose
+  // clock starts again when `tickStarts`: a run the limit stopped fails, also when
+  // the game caught the error and went on.
+  template <typename Run>
+  bool watched(bool tickStarts, Run run);
+  static bool tickLimitReached(void* runtime, std::string* message);
 
   tavlo_python::PyRef modules_;  // this boot's module table; null when the boot failed
   tavlo_python::PyRef entry_;    // the entry module once imported
   bool hasError_ = false;
   TvException error_{};
   mutable InternTable names_;  // file and function names of stack frames
+  tavlo_script::TickLimit tickLimit_;
 };
 
 // A new Python runtime for a Player.

@@ -32,6 +32,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import counter_game  # noqa: E402  the game that counts its starts and presses in its saved data
 import midi_game  # noqa: E402  the General MIDI game written for the test
 
+# A game whose tick 5 never ends.
+STUCK_MAIN = '''def update():
+    if time.frame == 5:
+        while True:
+            pass
+'''
+STOPPED = "This frame ran for more than 2 seconds, so the game was stopped: is there a loop that never ends?"
 # The first line the counting game prints, which says what its saved data held.
 COUNTED = r"^count \d+ presses \d+$"
 # A game that asks for a picture its package lacks on its first tick.
@@ -120,6 +127,7 @@ class WebExport(unittest.TestCase):
         # then have no module name to suppress; the player's own leaks are its tests' to find.
         options = os.environ.get("ASAN_OPTIONS", "")
         environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                           XDG_DATA_HOME=os.path.join(self.scratch, "data"),
                            ASAN_OPTIONS=(options + ":" if options else "") + "detect_leaks=0")
         run([ARGS.player, os.path.join(self.site_root, name, "game.tavlo"), "--ticks", str(TICKS),
              "--screenshot", picture], env=environment)
@@ -323,23 +331,30 @@ class WebExport(unittest.TestCase):
             browser.close()
 
     def test_a_game_that_stops_says_why(self):
-        project = os.path.join(self.scratch, "projects", "spark")
-        os.makedirs(project, exist_ok=True)
-        with open(os.path.join(project, "main.py"), "w") as out:
-            out.write(MISSING_PICTURE_MAIN)
-        with open(os.path.join(project, "settings.tavloproj"), "w") as out:
-            out.write('{"name": "Spark", "experimental": {"runtime": "tavlo-script"}}')
-        self.export_to(project, ["spark"])
-        browser = Browser(ARGS.chromium, self.scratch)
-        try:
-            tab = browser.open(self.site.url("spark/index.html?ticks=%d" % TICKS))
-            said = tab.console_line(r"^Error occured")
-            self.assertEqual(said, "Error occured: FileNotFoundError : File not found in ZIP: spark.png")
-            tab.shown("problem")
-            self.assertEqual(tab.evaluate("document.getElementById('problem-text').textContent"),
-                             "The game stopped because of an error: FileNotFoundError: File not found in ZIP: spark.png")
-        finally:
-            browser.close()
+        # A picture its package lacks, and a tick that never ends, which the page stops
+        # rather than stop answering.
+        cases = (("spark", MISSING_PICTURE_MAIN, "FileNotFoundError : File not found in ZIP: spark.png",
+                  "FileNotFoundError: File not found in ZIP: spark.png"),
+                 ("stuck", STUCK_MAIN, "Error : " + STOPPED, "Error: " + STOPPED))
+        for name, main_py, printed, shown in cases:
+            with self.subTest(game=name):
+                project = os.path.join(self.scratch, "projects", name)
+                os.makedirs(project, exist_ok=True)
+                with open(os.path.join(project, "main.py"), "w") as out:
+                    out.write(main_py)
+                with open(os.path.join(project, "settings.tavloproj"), "w") as out:
+                    out.write('{"name": "%s", "experimental": {"runtime": "tavlo-script"}}' % name.title())
+                self.export_to(project, [name])
+                browser = Browser(ARGS.chromium, self.scratch)
+                try:
+                    tab = browser.open(self.site.url("%s/index.html?ticks=%d" % (name, TICKS)))
+                    said = tab.console_line(r"^Error occured")
+                    self.assertTrue(said.startswith("Error occured: " + printed), said)
+                    tab.shown("problem")
+                    self.assertEqual(tab.evaluate("document.getElementById('problem-text').textContent"),
+                                     "The game stopped because of an error: " + shown)
+                finally:
+                    browser.close()
 
 
 SKIPPED = 77

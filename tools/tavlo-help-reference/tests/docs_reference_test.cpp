@@ -41,7 +41,11 @@ std::map<std::string, std::string> generated() {
   std::vector<std::string> unplaced;
   const std::map<std::string, std::string> help = referenceFiles(notes, examples, "[]", &unplaced);
   EXPECT_TRUE(unplaced.empty()) << "an example names no call, constructor, method or page: " << unplaced.front();
-  return docsReferenceFiles(help);
+  std::map<std::string, std::string> pythonNotes;
+  EXPECT_TRUE(readExamples(readText(TAVLO_HELP_PYTHON_FILE), pythonNotes, error)) << error;
+  const std::map<std::string, std::string> pages = docsReferenceFiles(help, pythonNotes, &unplaced);
+  EXPECT_TRUE(unplaced.empty()) << "a Python note names no page: " << unplaced.front();
+  return pages;
 }
 
 TEST(DocsReference, TheTreeHoldsExactlyWhatTheGeneratorWrites) {
@@ -96,7 +100,7 @@ TEST(DocsReference, PagesTellTheRuntimesFormsApart) {
   EXPECT_FALSE(gridMap.starts_with("---"));  // no front matter
   EXPECT_EQ(gridMap.find("\nsymbol: "), std::string::npos);
   EXPECT_NE(gridMap.find("Tavlo Script takes every argument of `GridMap` by keyword only"), std::string::npos);
-  EXPECT_NE(gridMap.find("- `tavlo.GridMap`: `GridMap(rows, columns, size, image"), std::string::npos);
+  EXPECT_NE(gridMap.find("\n`tavlo.GridMap`: `GridMap(rows, columns, size, image"), std::string::npos);
   // Links lead from file to file.
   EXPECT_NE(pages.at("tavlo/world/spawn.md").find("](../Entity.md)"), std::string::npos);
   EXPECT_NE(pages.at("README.md").find("](tavlo/world.md)"), std::string::npos);

@@ -3,12 +3,17 @@
 // reaches a page and heading that exist, and the code editor reads real text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "editor/code/api_table.h"
 #include "editor/code/help_reference.h"
 #include "editor/code/navigation.h"
 #include "editor/home/library/help_library.h"
+#include "test-support/test_paths.h"
+#include "tools/tavlo-help-reference/docs_pages.h"
 #include "tools/tavlo-help-reference/help_folder.h"
 #include "tools/tavlo-help-reference/reference_owners.h"
 
@@ -112,6 +117,26 @@ TEST_F(ShippedHelp, EveryLinkReachesAPageOrAnOutsideAddress) {
                            "docs/input", "docs/panes", "reference/tavlo"}) {
     EXPECT_TRUE(reaches(page)) << page;
   }
+}
+
+// The help carries the docs folder's language page as it stands, under the
+// contents' "Game Engine" and linked from the Tavlo Script page.
+TEST_F(ShippedHelp, TheLanguagePageIsTheDocsFolders) {
+  const auto text = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    return read.str();
+  };
+  EXPECT_EQ(text(defaultHelpFolder() + "/" + kLanguageHelpPath), languageHelpPage(text(TAVLO_DOCS_LANGUAGE_PAGE)));
+  const tvu::help::Page* page = library().page("docs/language");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->title, "Tavlo Script and Python");
+  EXPECT_TRUE(reaches("docs/language#what-behaves-differently"));
+  const tvu::help::Page* tavloScript = library().page("docs/tavlo-script");
+  ASSERT_NE(tavloScript, nullptr);
+  EXPECT_NE(std::find(tavloScript->doc.links.begin(), tavloScript->doc.links.end(), "language.md"),
+            tavloScript->doc.links.end());
 }
 
 TEST_F(ShippedHelp, TheCodeEditorReadsRealText) {

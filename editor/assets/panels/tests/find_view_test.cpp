@@ -202,10 +202,19 @@ TEST_F(FindPane, UndoInThePaneTakesBackTheLastReplaceAllWhereNothingChangedSince
   EXPECT_EQ(filesChanged, 2);
   EXPECT_FALSE(undoable());
   EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 0);
-  // The file's own view can put the replacement back.
+  // The undo was the file's own view's: its Redo, and the pane's, put the replacement back.
   TVUViewHandle a{codeViews["a.py"].get(), 0};
-  EXPECT_EQ(tvu_view_edit(&a, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(tvu_view_edit_state(&a) & 2, 2u);
+  EXPECT_EQ(view.commandState("edit.redo", nullptr), 1u);
+  EXPECT_EQ(tvu_view_edit(&a, TVU_EDIT_REDO), 1);
   EXPECT_EQ(static_cast<code::CodeView&>(*codeViews["a.py"]).text(), "health = 1\nhealth = health\n");
+  EXPECT_EQ(tvu_view_edit(&a, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_REDO), 1);
+  EXPECT_EQ(textOf(session.file("a.py")), "health = 1\r\nhealth = health\r\n");
+  EXPECT_EQ(textOf(session.file("b.py")), "print(health)\n");
+  EXPECT_EQ(view.commandState("edit.redo", nullptr), 0u);
+  EXPECT_TRUE(undoable());
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 1);
 
   // A file edited after the replacement keeps that edit; the others go back.
   setText(session, "a.py", "hp = 1\n");
@@ -218,6 +227,20 @@ TEST_F(FindPane, UndoInThePaneTakesBackTheLastReplaceAllWhereNothingChangedSince
   EXPECT_EQ(textOf(session.file("a.py")), "hp = 1\n");
   EXPECT_EQ(textOf(session.file("b.py")), b.text());
   EXPECT_NE(b.text().find("health"), std::string::npos);
+}
+
+TEST_F(FindPane, ReplaceAllAndItsUndoKeepTheBytesTheyDidNotReplace) {
+  // A Latin-1 letter between two matches on one line, and lines of both breaks,
+  // in a pane that shows the letter as U+FFFD.
+  const std::string original = "hp = 1 # caf\xE9 hp\r\nhp = 2\nx = 3\r\n";
+  setText(session, "a.py", original);
+  static_cast<code::CodeView&>(*scriptView(this, "a.py")).set_text("hp = 1 # caf\uFFFD hp\nhp = 2\nx = 3\n");
+  TVUViewHandle handle{&view, 0};
+  tvu_find_set(&handle, "hp", "health", 0);
+  ASSERT_EQ(tvu_find_replace_all(&handle), 1u);
+  EXPECT_EQ(textOf(session.file("a.py")), "health = 1 # caf\xE9 health\r\nhealth = 2\nx = 3\r\n");
+  EXPECT_EQ(tvu_view_edit(&handle, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(textOf(session.file("a.py")), original);
 }
 
 TEST_F(FindPane, WithoutAProjectNothingIsSearchedOrReplaced) {

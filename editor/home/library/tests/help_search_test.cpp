@@ -81,6 +81,24 @@ TEST_F(HelpSearch, SnippetsNeverSplitACharacter) {
   EXPECT_TRUE(moved.starts_with("\xE2\x80\xA6\xC3\xA9")) << moved;
 }
 
+// Words a page lists for search find it as its title would, in its own
+// language and, through the English page, in every other.
+TEST_F(HelpSearch, APagesSearchWordsFindItInEveryLanguage) {
+  put(lib, "en/docs/a.md", "---\ntitle: Moving sprites\nsearch: highscore, save game\n---\nNothing here.");
+  put(lib, "de/docs/a.md", "---\ntitle: Sprites bewegen\nsearch: Spielstand\n---\nNichts hier.");
+  for (const char* locale : {"en", "de"}) {
+    lib.setLocale(locale);
+    const std::vector<SearchHit> hits = lib.search("HighScore", 10);
+    ASSERT_EQ(hits.size(), 1u) << locale;
+    EXPECT_EQ(hits[0].slug, "docs/a") << locale;
+    EXPECT_EQ(hits[0].score, 100) << locale;
+    EXPECT_TRUE(hits[0].snippet.empty()) << locale;
+  }
+  EXPECT_EQ(lib.search("spielstand hier", 10).size(), 1u) << "with a word of the body";
+  lib.setLocale("en");
+  EXPECT_TRUE(lib.search("spielstand", 10).empty()) << "the German words are the German page's";
+}
+
 TEST_F(HelpSearch, FindsTheReferenceOfAnEngineName) {
   struct Case {
     const char* module;

@@ -86,4 +86,19 @@ TEST_F(PlayerProgram, EveryEndThePlayerSeesKeepsTheLastSave) {
   }
 }
 
+TEST_F(PlayerProgram, AHangUpItWasStartedToIgnoreLeavesItPlaying) {
+  // As nohup starts it: the terminal that closes takes the player with it no more.
+  writeGame(kTickSavingGame);
+  startIgnoring(SIGHUP);
+  const pid_t pid = start({});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForLine(pid, "tick 10")) << readFile("stdout.txt") << readFile("stderr.txt");
+  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  // A second of play after the hang-up, which would have ended it within a tick.
+  EXPECT_TRUE(waitForLine(pid, "tick 40")) << readFile("stdout.txt") << readFile("stderr.txt");
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const PlayerRun ended = finish(pid);
+  EXPECT_EQ(ended.status, 0) << ended.err;
+}
+
 }  // namespace

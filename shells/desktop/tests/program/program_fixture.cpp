@@ -5,7 +5,9 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -101,6 +103,8 @@ void PlayerProgram::SetUp() {
   environment("WAYLAND_DISPLAY", std::nullopt);
   environment("SDL_VIDEODRIVER", "x11");
   environment("SDL_AUDIODRIVER", "dummy");
+  // The person's own folder for saved data is the scratch folder's, never the machine's.
+  environment("XDG_DATA_HOME", path("data"));
   // Mesa, X and SDL keep allocations until the process ends.
   environment("LSAN_OPTIONS", std::string("suppressions=") + TAVLO_LSAN_SUPPRESSIONS);
   if (const std::string preload = sanitizerPreload(); !preload.empty()) environment("LD_PRELOAD", preload);
@@ -111,6 +115,30 @@ void PlayerProgram::TearDown() {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
+  // A folder locked by its permission bits is opened again, so the next run can clear it.
+  if (!readOnly_.empty() && geteuid() != 0) {
+    std::filesystem::permissions(readOnly_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+  }
+}
+
+bool PlayerProgram::runFrom(const std::string& name, bool readOnly) {
+  const std::string folder = path(name);
+  std::filesystem::create_directories(folder);
+  program_ = folder + "/tavlo-player";
+  if (!std::filesystem::exists(program_)) std::filesystem::copy_file(TAVLO_PLAYER_PROGRAM, program_);
+  readOnly_ = readOnly ? folder : std::string();
+  if (!readOnly) return true;
+  if (geteuid() != 0) {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    return true;
+  }
+  // Whether a mount namespace can be made here, asked of a child that tries.
+  const pid_t probe = fork();
+  if (probe == 0) _exit(unshare(CLONE_NEWNS) == 0 ? 0 : 1);
+  int status = 0;
+  return probe > 0 && waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void PlayerProgram::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
@@ -121,10 +149,11 @@ void PlayerProgram::writeFile(const std::string& name, const std::vector<std::ui
 
 std::string PlayerProgram::readFile(const std::string& name) const { return slurp(path(name)); }
 
-void PlayerProgram::writeGame(const std::vector<std::pair<std::string, std::string>>& entries) const {
+void PlayerProgram::writeGame(const std::vector<std::pair<std::string, std::string>>& entries,
+                              const std::string& name) const {
   tavlo_test::ZipWriter zip;
-  for (const auto& [name, text] : entries) zip.add(name, text, tavlo_test::ZipMethod::deflate);
-  writeFile("game.tavlo", zip.finish());
+  for (const auto& [entry, text] : entries) zip.add(entry, text, tavlo_test::ZipMethod::deflate);
+  writeFile(name, zip.finish());
 }
 
 std::optional<std::string> PlayerProgram::environmentValue(const std::string& name) const {
@@ -160,7 +189,8 @@ pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {
   for (const auto& [name, value] : environment_) {
     if (value) variables.push_back(name + "=" + *value);
   }
-  const std::string program = path("tavlo-player");
+  const std::string program = program_.empty() ? path("tavlo-player") : program_;
+  const std::string readOnly = geteuid() == 0 ? readOnly_ : std::string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -175,6 +205,13 @@ pid_t PlayerProgram::start(const std::vector<std::string>& arguments) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(kExecFailedStatus);
+    for (const int ignored : ignored_) signal(ignored, SIG_IGN);
+    // The folder read-only in a mount namespace of the program's own, after its output files are open.
+    if (!readOnly.empty() && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                              mount(readOnly.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                              mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)) {
+      _exit(kExecFailedStatus);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(kExecFailedStatus);
   }

@@ -36,8 +36,9 @@ class PlayerProgram : public ::testing::Test {
   std::string path(const std::string& name) const { return folder_ + name; }
   void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   std::string readFile(const std::string& name) const;
-  // A game package of the given entries (name, text), in this order.
-  void writeGame(const std::vector<std::pair<std::string, std::string>>& entries) const;
+  // A game package of the given entries (name, text), in this order, as the file `name`.
+  void writeGame(const std::vector<std::pair<std::string, std::string>>& entries,
+                 const std::string& name = "game.tavlo") const;
 
   // Sets (or, with nothing, removes) a variable of the program's environment.
   void environment(const std::string& name, std::optional<std::string> value) { environment_[name] = std::move(value); }
@@ -45,6 +46,13 @@ class PlayerProgram : public ::testing::Test {
   std::optional<std::string> environmentValue(const std::string& name) const;
   // Takes the program off the display: no X or Wayland server, no driver asked for.
   void withoutDisplay();
+  // The program starts with `signal` ignored, as nohup starts it with SIGHUP.
+  void startIgnoring(int signal) { ignored_.push_back(signal); }
+  // Later runs start a copy of the program in the scratch folder's `name` (made
+  // when missing), which the program may not write when `readOnly`: for root, whom
+  // permission bits bind not, it is mounted read-only for the program alone. False
+  // when that mount cannot be made here.
+  bool runFrom(const std::string& name, bool readOnly);
 
   // Runs xdotool with these arguments on the program's display; true when it succeeded.
   bool xdotool(const std::string& arguments) const;
@@ -67,5 +75,8 @@ class PlayerProgram : public ::testing::Test {
  private:
   std::string folder_;
   std::map<std::string, std::optional<std::string>> environment_;
+  std::vector<int> ignored_;  // signals the program starts with ignored
+  std::string program_;       // the program's path; empty for the copy in the scratch folder
+  std::string readOnly_;      // the folder mounted read-only for the program; empty for none
   std::vector<pid_t> running_;
 };

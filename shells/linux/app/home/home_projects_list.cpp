@@ -11,6 +11,7 @@
 #include "shells/linux/host/host_folder_memory.h"
 #include "shells/linux/host/host_home.h"
 #include "shells/linux/host/project_folder.h"
+#include "shells/linux/host/shell_places.h"
 #include "shells/linux/host/unsaved_places.h"
 
 namespace tavlo_app {
@@ -46,7 +47,7 @@ void reloadHome(TVUViewHandle* view, tavlo_host::ShellPlaces& places, tavlo_host
   const HostFolder& folder = places.projectsFolder();
   const auto remembered = places.rememberedListing();
   const auto listing = listProjects(view, places.sharedRecents(), folder,
-                                    folder.iCloud ? kProjectsInCloudCaption : kProjectsHereCaption, remembered,
+                                    folder.iCloud ? tavlo_host::kCloudDriveWords : tavlo_host::thisComputerWords(), remembered,
                                     places.otherEditionPlaces().folders());
   if (!remembered.has_value() && folder.iCloud) tavlo_host::HostFolderMemory{defaults}.remember(folder.url, listing);
 }
@@ -121,7 +122,7 @@ std::vector<HostFolder::Project> listProjects(TVUViewHandle* view, tavlo_host::H
       const std::string path = standardized(project.url);
       if (!seen.insert(path).second) continue;
       const std::string otherCaption =
-          project.isFolder ? folderWord : (other.iCloud ? kProjectsInCloudCaption : kProjectsHereCaption);
+          project.isFolder ? folderWord : (other.iCloud ? tavlo_host::kCloudDriveWords : tavlo_host::thisComputerWords());
       const std::uint32_t flags = (project.downloaded ? 0 : kNotDownloaded) | (project.isFolder ? kFolderProject : 0);
       addItem(view, path, project.name, otherCaption, flags,
               project.downloaded ? HostHome::coverOf(project.url) : std::nullopt);

@@ -26,11 +26,6 @@ inline constexpr std::uint32_t kUnsaved = 8 | 32;
 inline constexpr std::uint32_t kNotDownloaded = 16;
 inline constexpr std::uint32_t kFolderProject = 128;
 
-// How the projects folder's own files are captioned: the place word of this
-// computer (the other desktop's words for its disk and its cloud drive do
-// not apply); not translated, like the cloud drive's name.
-inline constexpr const char* kProjectsHereCaption = "On This Computer";
-inline constexpr const char* kProjectsInCloudCaption = "iCloud Drive";
 
 // A path in the one form the list compares: normalized, without a trailing slash.
 inline std::string standardized(const std::string& path) {

@@ -102,6 +102,124 @@ TEST_F(EditSync, AnEditKeepsTheFilesLineBreaks) {
   EXPECT_EQ(text(0), "# c\na = 1\nb = 2\n");
 }
 
+// Scripts with bytes that are not UTF-8 (shown as U+FFFD) or with lines
+// ending in both CR LF and LF: every byte nobody changed is stored as it was,
+// however many edits the file takes while open and wherever on a line they fall.
+TEST_F(EditSync, BytesNobodyChangedKeepTheirValue) {
+  std::string longScript;
+  for (int line = 0; line < 2100; ++line) longScript += "# caf\xE9 " + std::to_string(line) + "\n";
+  add("long.py", longScript);
+  add("short.py", "x = 1\n# caf\xE9\n");
+  add("mixed.py", "a = 1\r\nb = 2\nc = 3\r\nd = 4\n");
+  add("pair.py", "s = '\xE4\xF6'\n");
+  open();
+  show({{"code", "long"}, {"code", "short"}, {"code", "mixed"}, {"code", "pair"}});
+  const auto typeAt = [this](std::size_t pane, std::int64_t line, std::int64_t column, const std::string& typed) {
+    tvu_view_go_to(view(pane), line, column);
+    tvu_view_insert_text(view(pane), typed.c_str(), static_cast<std::uint32_t>(typed.size()));
+    session->syncAllEdits();
+  };
+  const auto replaced = [this](const std::string& name) {
+    const std::string bytes = file(name);
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("\xEF\xBF\xBD"); at != std::string::npos; at = bytes.find("\xEF\xBF\xBD", at + 1)) ++count;
+    return count;
+  };
+
+  // End, type; Home, type: on the line of the byte, after it and then before it.
+  typeAt(1, 1, 1000, " au lait");
+  typeAt(1, 1, 0, "un ");
+  EXPECT_EQ(file("short.py"), "x = 1\nun # caf\xE9 au lait\n");
+
+  // The long script, edited on its first line and then on its last.
+  typeAt(0, 0, 0, "x");
+  typeAt(0, 2099, 1000, "!");
+  EXPECT_EQ(replaced("long.py"), 0u);
+  EXPECT_TRUE(file("long.py") == "x" + longScript.substr(0, longScript.size() - 1) + "!\n");
+
+  // One line edited in a file of both breaks: the others keep theirs.
+  typeAt(2, 1, 1000, "0");
+  EXPECT_EQ(file("mixed.py"), "a = 1\r\nb = 20\nc = 3\r\nd = 4\n");
+
+  // The first of two Latin-1 letters side by side deleted: the second stays.
+  tvu_view_set_selection(view(3), 5, 1);
+  ASSERT_TRUE(tvu_view_edit(view(3), 2));
+  session->syncAllEdits();
+  EXPECT_EQ(file("pair.py"), "s = '\xF6'\n");
+}
+
+// Two code panes on the main script, one of them moved on to another file
+// while the other (showing the main script without a tab) goes on typing:
+// a Replace All from the Find pane works on the text that pane shows, and its
+// undo and redo, from the pane or the Find pane, reach every pane on the file.
+TEST_F(EditSync, ReplaceAllFromTheFindPaneWorksOnTheTextThePanesShow) {
+  add("other.py", "y = 1\n");
+  open();
+  show({{"code", "main"}, {"code", ""}, {"find", ""}}, 1);
+  const std::string original = text(1);
+  paste(1, "hp = 1\n");
+  session->syncAllEdits();
+  show({{"code", "other"}, {"code", ""}, {"find", ""}}, 1);
+  paste(1, "hp = 2\n");
+  session->syncAllEdits();
+  // What the script holds above the demo game's own text.
+  const auto top = [&original](const std::string& text) {
+    return text.ends_with(original) ? text.substr(0, text.size() - original.size()) : "<changed below>";
+  };
+  const std::string typed = "hp = 1\nhp = 2\n";
+  const std::string replaced = "health = 1\nhealth = 2\n";
+  ASSERT_EQ(top(file("main.py")), typed);
+  const auto edit = [this](std::size_t pane, std::uint32_t action) {
+    const int done = tvu_view_edit(view(pane), action);
+    session->drain();
+    session->syncAllEdits();
+    return done;
+  };
+  const auto redoable = [this](std::size_t pane) { return (tvu_view_edit_state(view(pane)) & 2) != 0; };
+
+  tvu_find_set(view(2), "hp", "health", 0);
+  EXPECT_EQ(tvu_find_result_count(view(2)), 2u);
+  EXPECT_EQ(tvu_find_replace_all(view(2)), 1u);
+  session->drain();
+  EXPECT_EQ(top(file("main.py")), replaced);
+  EXPECT_EQ(top(text(1)), replaced);
+  EXPECT_EQ(edit(1, TVU_EDIT_UNDO), 1);
+  EXPECT_EQ(top(file("main.py")), typed);
+  EXPECT_EQ(edit(1, TVU_EDIT_REDO), 1);
+  EXPECT_EQ(top(file("main.py")), replaced);
+
+  // The first pane back on the main script; the Find pane's undo and redo.
+  show({{"code", "main"}, {"code", ""}, {"find", ""}}, 2);
+  EXPECT_EQ(top(text(0)), replaced);
+  EXPECT_EQ(edit(2, TVU_EDIT_UNDO), 1);
+  for (const std::size_t pane : {0u, 1u}) {
+    EXPECT_EQ(top(text(pane)), typed) << pane;
+    EXPECT_TRUE(redoable(pane)) << pane;
+  }
+  EXPECT_EQ(top(file("main.py")), typed);
+  EXPECT_TRUE(redoable(2));
+  EXPECT_EQ(edit(2, TVU_EDIT_REDO), 1);
+  EXPECT_EQ(top(file("main.py")), replaced);
+  EXPECT_EQ(top(text(0)), replaced);
+  EXPECT_EQ(top(text(1)), replaced);
+}
+
+// A code view parked when its pane moved on, while another pane goes on
+// editing the file: when the window lets it go (after 24 more), its older
+// text never goes back into the file.
+TEST_F(EditSync, AParkedCodeViewLetGoPutsNoOlderTextBack) {
+  for (int i = 0; i < 26; ++i) add("s" + std::to_string(i) + ".py", "x = 1\n");
+  open();
+  show({{"code", "main"}, {"code", ""}}, 1);
+  show({{"code", "s0"}, {"code", ""}}, 1);
+  paste(1, "# kept\n");
+  session->syncAllEdits();
+  for (int i = 1; i < 26; ++i) show({{"code", "s" + std::to_string(i)}, {"code", ""}}, 1);
+  session->drain();
+  EXPECT_EQ(file("main.py").substr(0, 7), "# kept\n");
+  EXPECT_EQ(text(1).substr(0, 7), "# kept\n");
+}
+
 TEST_F(EditSync, OnlyTheFocusedCodePaneSyncsPerFrame) {
   open();
   show({{"code", "main"}, {"sprite", "ball.png"}}, 1);

@@ -157,6 +157,23 @@ TEST_F(ExportInstrumentsTest, AKeptPresetThatIsNotWholeIsCutAgain) {
   }
 }
 
+// What killed exports left in the cache, the temporary file of a write (by this
+// writer or, under a name of its own, an older one) that nobody holds any more,
+// goes with the next export that looks there; a kept preset stays.
+TEST_F(ExportInstrumentsTest, TemporaryFilesAKilledExportLeftAreCleared) {
+  ASSERT_TRUE(exportGame().zip.has_value());
+  const std::string keptName = kept().at(0);
+  const std::string folder = keptName.substr(0, keptName.find('/'));
+  for (const char* left :
+       {"/033.sf2.saving", "/000.sf2.saving", "/033.sf2.6F1C2A9E-0B7D-4E38-9A51-3C2D8E4F7A10.cutting"}) {
+    put(path("cache/instruments/" + folder + left), "half a preset");
+  }
+  const auto next = exportGame();
+  ASSERT_EQ(instruments(next).size(), 1u);
+  EXPECT_EQ(instruments(next)[0].second, cutFromFont());
+  EXPECT_EQ(kept(), std::vector<std::string>{keptName});
+}
+
 TEST_F(ExportInstrumentsTest, WithoutTheFontOnlyAGameWhoseMusicNeedsItIsRefused) {
   const struct {
     bool song;

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "editor/capi/tvu_global.h"
 #include "shells/linux/host/host_folder_memory.h"
 #include "shells/linux/host/place_words.h"
 #include "shells/linux/host/shell_places.h"
@@ -63,6 +64,10 @@ TEST_F(AppPlaces, ProjectsFolderIsMadeInTheAppFolderAndNamed) {
     ShellPlaces hooked(xdg(), false, defaults());
     hooked.installPlaceWordsHook();
     EXPECT_EQ(placeWords(path("data/Tavlo/Projects/")), "On This Computer \u203A Tavlo");
+    // This computer is named in the interface language.
+    tvu_set_locale("de");
+    EXPECT_EQ(placeWords(path("data/Tavlo/Projects/")), "Auf diesem Computer \u203A Tavlo");
+    tvu_set_locale("en");
     EXPECT_EQ(placeWords(path("data/Tavlo/Projects/Sub")), "Projects \u203A Sub");
     EXPECT_EQ(placeWords(path("Games")), before);
   }

@@ -138,6 +138,29 @@ TEST_F(HostSessionTest, TheStoredLayoutDecidesWhetherTheMainScriptOpens) {
   EXPECT_EQ(read(path("defaults.json")), stored);
 }
 
+// Two copies of one project (a copy made in a file manager keeps its id), the
+// second without one of the first's scripts: it opens with the first's
+// layout, but with a tab only for a file it holds.
+TEST_F(HostSessionTest, ARestoredLayoutHasTabsOnlyForFilesTheProjectHolds) {
+  const auto copy = [this](bool withGhost) {
+    tavlo_test::ZipWriter zip;
+    zip.add("settings.tavloproj", R"({"meta": {"projectID": "P"}})").add("main.py", "x = 1\n").add("game.py", "y = 2\n");
+    if (withGhost) zip.add("ghost.py", "z = 3\n");
+    return HostSession::create(zip.finish(), std::nullopt, "Game", store.get(), loop);
+  };
+  const auto first = copy(true);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(tvu_chrome_open_asset(first->chrome(), "ghost", tavlo_host::kCodePaneKind), 0);
+  ASSERT_NE(tvu_chrome_open_asset(first->chrome(), "game", tavlo_host::kCodePaneKind), 0);
+  first->drain();
+  ASSERT_EQ(mainTabs(*first), (std::vector<std::string>{"main", "ghost", "game"}));
+
+  const auto second = copy(false);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(mainTabs(*second), (std::vector<std::string>{"main", "game"}));
+  EXPECT_FALSE(second->fileBytes("ghost.py"));
+}
+
 TEST_F(HostSessionTest, RefusedBytesMakeNoSession) {
   EXPECT_EQ(HostSession::create(bytes("no archive"), std::nullopt, "Game", store.get(), loop), nullptr);
   EXPECT_EQ(HostSession::create({}, std::nullopt, "Game", store.get(), loop), nullptr);

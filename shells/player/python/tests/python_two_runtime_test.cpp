@@ -10,7 +10,7 @@
 #include "test-support/ogg_writer.h"
 #include "test-support/png_writer.h"
 #include "test-support/wav_writer.h"
-#include "shells/player/python/tests/two_runtime_harness.h"
+#include "shells/player/python/testing/two_runtime_harness.h"
 
 namespace python_test {
 namespace {

@@ -2,7 +2,7 @@
 // choose Tavlo Script and once with none (Python), each run by a headless Player (the
 // real compiler and Python runtime, a recording uploader) on the same input records.
 // What a run gives back per tick (the render frame, the audio block, the printed
-// lines), the World it ends with and the "game.sav" it leaves are compared between
+// lines, the logged warnings), the World it ends with and the "game.sav" it leaves are compared between
 // the runtimes.
 #pragma once
 
@@ -27,6 +27,7 @@ struct TickRecord {
   std::array<float, 4> flash{};
   std::vector<float> audio;        // the block the tick mixed; empty when the tick ran no update
   std::vector<std::string> lines;  // what the tick printed, a line each
+  std::vector<std::string> warnings;  // the World's warnings and errors of the tick, "LEVEL: MESSAGE" each
   friend bool operator==(const TickRecord&, const TickRecord&) = default;
 };
 

@@ -1,5 +1,5 @@
 // Packing, running and recording one game in one runtime.
-#include "shells/player/python/tests/two_runtime_harness.h"
+#include "shells/player/python/testing/two_runtime_harness.h"
 
 #include <fstream>
 #include <iterator>
@@ -44,6 +44,11 @@ TickRecord record(Player& player, const std::string& printed, std::uint64_t bloc
     tick.audio.assign(block, block + kAudioBlockSamples);
   }
   tick.lines = linesOf(printed);
+  if (const Engine* engine = player.engine()) {
+    for (const TvLogLine& line : engine->world.logLines()) {
+      if (line.level >= kTvLogWarning) tick.warnings.push_back(std::to_string(line.level) + ": " + line.message);
+    }
+  }
   return tick;
 }
 
