@@ -133,6 +133,9 @@ enum PaneRequest : uint32_t {
   kRequestGameWindow = 11,
   kRequestMechanics = 13,
   kRequestCommand = 14,
+  // A sound just made in a bank, to be shaped: the name is the bank's file,
+  // the target "sound:" and the sound's name.
+  kRequestSoundEffect = 20,
 };
 
 // FNV-1a 64 of the name with its NUL, folded to 32 bits; never 0.
@@ -350,6 +353,9 @@ class Chrome : public View {
   // Files (chrome_files.cpp).
   bool openFile(const char* name, const char* at);
   uint32_t openAsset(const char* name, uint32_t kind);
+  // Shows a bank in the sound-effect pane, splitting one off beside the pane
+  // `asking` when the window has none; the asking pane stays as it is.
+  bool showSoundEffect(const char* bank, const char* target, uint32_t asking);
   void showHelp(const char* name, bool focus);
   bool showReadMe(bool focus, const char* name);
   void showAssistant();
@@ -539,6 +545,8 @@ class Chrome : public View {
   TVUGame* game = nullptr;
   uint64_t barRefusals = 0;
   uint64_t fileOpCursor = 0;
+  // How many of the game's bank-sound renames the tabs have followed.
+  uint64_t derivedRenameCursor = 0;
   uint32_t sessionWrites = 0;
   uint8_t windowed = 0;
   std::vector<UsesEntry> usesCache;

@@ -107,6 +107,28 @@ uint32_t Chrome::openAsset(const char* name, uint32_t kind) {
   return id;
 }
 
+bool Chrome::showSoundEffect(const char* bank, const char* target, uint32_t asking) {
+  if (!bank || !bank[0]) return false;
+  uint32_t id = 0;
+  for (uint32_t i = 0; i < layout_.paneCount() && id == 0; ++i) {
+    if (layout_.paneAt(i)->kind == kPaneSfx) id = layout_.paneAt(i)->id;
+  }
+  if (id == 0) {
+    const int32_t s = slotOf(asking);
+    const float* r = s >= 0 ? slots[static_cast<uint32_t>(s)].content : nullptr;
+    const bool tall = r != nullptr && r[3] - r[1] > r[2] - r[0];
+    id = layout_.split(asking, tall ? kSplitStacked : kSplitSideBySide, kPaneSfx);
+    if (id == 0) return false;
+    if (layout_.maximized == asking) layout_.maximized = 0;
+  }
+  if (!layout_.addTab(id, bank)) return false;
+  layoutChanged(true);
+  const Pane* pane = layout_.pane(id);
+  queue(kActionShowsFile, static_cast<int32_t>(id), pane ? static_cast<int32_t>(pane->tab) : 0, nullptr, bank);
+  if (View* view = paneView(id); view && target && target[0]) view->openAt(bank, target);
+  return true;
+}
+
 bool Chrome::openFile(const char* name, const char* at) {
   if (!name || !name[0]) return false;
   const int kind = paneKindForAssetType(fileAssetType(name));
@@ -275,13 +297,25 @@ bool Chrome::followFile(const std::string& name, const std::string& newFile) {
 void Chrome::syncFiles() {
   if (!game) return;
   game::Session& g = *sessionOf(game);
+  bool tabsChanged = false;
+  // A bank's sound renamed: the tabs of its file follow it, as for any file.
+  if (derivedRenameCursor != g.derivedRenameCount) {
+    const uint64_t missed = g.derivedRenameCount - derivedRenameCursor;
+    const size_t from = g.derivedRenames.size() - static_cast<size_t>(std::min<uint64_t>(missed, g.derivedRenames.size()));
+    for (size_t i = from; i < g.derivedRenames.size(); ++i) {
+      tabsChanged |= followFile(g.derivedRenames[i].name, g.derivedRenames[i].newName);
+    }
+    derivedRenameCursor = g.derivedRenameCount;
+  }
   ProjectFiles& files = g.projectFiles();
   fileOpCursor = files.journalResume(fileOpCursor);
-  if (fileOpCursor >= files.journalEnd()) return;
+  if (fileOpCursor >= files.journalEnd()) {
+    if (tabsChanged) layoutChanged(true);
+    return;
+  }
 
   std::vector<std::string> scripts;
   std::vector<std::string> pictures;
-  bool tabsChanged = false;
   for (uint64_t at = fileOpCursor; at < files.journalEnd(); ++at) {
     const FileOp& op = files.journal[at - files.journalBase];
     if (op.type == kOpReplace) {

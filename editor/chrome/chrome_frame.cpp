@@ -169,6 +169,7 @@ void Chrome::setGame(TVUGame* handle) {
   game = handle;
   if (game && touch) sessionOf(game)->touchScreen = 1;
   fileOpCursor = game ? sessionOf(game)->projectFiles().journalEnd() : 0;
+  derivedRenameCursor = game ? sessionOf(game)->derivedRenameCount : 0;
   sessionWrites = game ? sessionOf(game)->storageSaves : 0;
   game::Session* g = game ? sessionOf(game) : nullptr;
   for (uint32_t i = 0; i < slots.count; ++i) {
@@ -272,6 +273,10 @@ void Chrome::takeRequests(uint32_t slotIndex) {
     case kRequestNewAsset:
       take();
       queue(kActionCommand, pane, 0, "file.new-asset", name);
+      break;
+    case kRequestSoundEffect:
+      take();
+      showSoundEffect(name, target, static_cast<uint32_t>(pane));
       break;
     case kRequestGameWindow:
       take();

@@ -13,6 +13,8 @@ namespace tvu::game {
 namespace {
 
 constexpr std::string_view kBankExtension = ".soundbank";
+// Bank renames the window has not followed yet are never many: a frame follows them all.
+constexpr size_t kDerivedRenamesKept = 64;
 constexpr uint64_t kGoldenRatio = 0x9e3779b97f4a7c15ull;
 
 constexpr uint32_t kFlagCodeChanged = 1u << 0;
@@ -69,9 +71,11 @@ void Session::setFile(std::string_view name, const uint8_t* bytes, uint64_t leng
 }
 
 void Session::setBank(std::string_view bank, const uint8_t* bytes, uint64_t length) {
+  std::map<std::string, std::vector<uint8_t>, std::less<>> before;
   auto listed = bankFiles.find(bank);
   if (listed != bankFiles.end()) {
     for (const std::string& derived : listed->second) {
+      if (auto held = files.find(derived); held != files.end()) before.emplace(derived, std::move(held->second));
       files.erase(derived);
       forgetChange(derived);
     }
@@ -84,12 +88,20 @@ void Session::setBank(std::string_view bank, const uint8_t* bytes, uint64_t leng
   const std::string_view folder = bank.substr(0, bank.size() - kBankExtension.size());
   std::vector<BankSound> sounds = projectServices().flattenBank(folder, bytes, length);
   if (listed == bankFiles.end()) listed = bankFiles.emplace(std::string(bank), std::vector<std::string>()).first;
+  std::vector<std::string> appeared;
   for (BankSound& sound : sounds) {
     // A file of the project under that name stays; the bank never overwrites it.
     if (files.contains(sound.name)) continue;
     listed->second.push_back(sound.name);
+    if (before.erase(sound.name) == 0) appeared.push_back(sound.name);
     noteChange(sound.name);
     files.emplace(std::move(sound.name), std::move(sound.bytes));
+  }
+  // One sound gone and one come with the very same samples: the sound was renamed.
+  if (before.size() == 1 && appeared.size() == 1 && before.begin()->second == files.at(appeared.front())) {
+    if (derivedRenames.size() == kDerivedRenamesKept) derivedRenames.erase(derivedRenames.begin());
+    derivedRenames.push_back({before.begin()->first, appeared.front()});
+    ++derivedRenameCount;
   }
 }
 

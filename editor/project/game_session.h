@@ -398,6 +398,15 @@ class Session final : public EngineDelegate {
 
   // Derived game files
   std::map<std::string, std::vector<std::string>, std::less<>> bankFiles;  // bank name to its sounds' files
+  // A bank's sound given a new name shows as its file leaving one name for
+  // another ("sfx/sound 1.wav" to "sfx/zap.wav"); the newest such moves, for
+  // the window's tabs to follow, and how many there have been in all.
+  struct DerivedRename {
+    std::string name;
+    std::string newName;
+  };
+  std::vector<DerivedRename> derivedRenames;
+  uint64_t derivedRenameCount = 0;
   std::set<std::string, std::less<>> archiveFolderFiles;  // names with "/" read from a project archive
   // The pack files the library placed in this game, so that unlinking a pack
   // takes exactly those away and never a file the person made.

@@ -55,9 +55,31 @@ std::string runQuietly(const fs::path& project, const std::string& name, int* st
   return diagnostics.str();
 }
 
-// The assets the manual's examples name, written into a project folder.
-void writeManualAssets(const fs::path& dir) {
-  for (const auto& [name, bytes] : manualAssets()) writeText(dir / name, bytes);
+// A new project from the Empty starter, with the assets a game says it needs
+// (a picture brings the animations beside it).
+void writeNewProject(const fs::path& dir, const GameBlock& block) {
+  for (const fs::directory_entry& file : fs::directory_iterator(fs::path(TAVLO_STARTERS_DIR) / "StarterEmpty")) {
+    fs::copy_file(file.path(), dir / file.path().filename());
+  }
+  const auto assets = manualAssets();
+  for (const std::string& need : block.needs) {
+    const std::string sideFile = fs::path(need).stem().string() + ".meta.json";
+    bool known = false;
+    for (const auto& [name, bytes] : assets) {
+      if (name != need && !(fs::path(need).extension() == ".png" && name == sideFile)) continue;
+      writeText(dir / name, bytes);
+      known = known || name == need;
+    }
+    EXPECT_TRUE(known) << need << " is no asset the examples have";
+  }
+}
+
+// The reader of a game that needs assets is told which: each is named beside it.
+void expectNeedsNamed(const GameBlock& block) {
+  for (const std::string& need : block.needs) {
+    EXPECT_NE(block.prose.find(need), std::string::npos)
+        << block.page << " game " << block.number << " needs " << need << " but its page does not say so";
+  }
 }
 
 TEST(Examples, EverySnippetRunsWithoutAProblemAndLinksItsReferencePages) {
@@ -89,7 +111,8 @@ TEST(Examples, EverySnippetRunsWithoutAProblemAndLinksItsReferencePages) {
 }
 
 // Every English page of the manual and of the reference: each game it shows
-// runs. Translated pages carry the same games, which the next test holds them to.
+// runs in a new project, with only the assets it says it needs. Translated
+// pages carry the same games, which the next test holds them to.
 TEST(Examples, EveryGameOfTheManualAndTheReferenceRunsWithoutAProblem) {
   std::vector<GameBlock> blocks;
   std::map<std::string, int> perTree;
@@ -111,8 +134,8 @@ TEST(Examples, EveryGameOfTheManualAndTheReferenceRunsWithoutAProblem) {
     std::string folderName = name;
     for (char& c : folderName) c = (c == '/' || c == '#') ? '-' : c;
     const fs::path project = scratch(folderName);
-    writeManualAssets(project);
-    writeText(project / "settings.tavloproj", R"({"experimental": {"runtime": "tavlo-script"}})");
+    writeNewProject(project, block);
+    expectNeedsNamed(block);
     for (const auto& [file, code] : block.files) writeText(project / file, code);
     int status = -1;
     const std::string problems = runQuietly(project, folderName, &status);
@@ -135,7 +158,11 @@ TEST(Examples, TranslatedPagesShowTheEnglishGames) {
       const std::vector<GameBlock> own = gameBlocks("", readText(file.path()));
       const std::vector<GameBlock> theirs = gameBlocks("", readText(english));
       ASSERT_EQ(own.size(), theirs.size());
-      for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(own[i].files, theirs[i].files) << "game " << i + 1;
+      for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(own[i].files, theirs[i].files) << "game " << i + 1;
+        EXPECT_EQ(own[i].needs, theirs[i].needs) << "game " << i + 1;
+        expectNeedsNamed(own[i]);
+      }
       ++translated;
     }
   }

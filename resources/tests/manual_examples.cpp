@@ -81,29 +81,49 @@ std::vector<GameBlock> gameBlocks(const std::string& page, const std::string& te
   bool inside = false;
   std::string file;  // the file the open block writes; empty for a block that is not a game's
   std::string code;
+  std::string prose;         // the words since the last fence
+  bool afterGame = false;    // the last block closed was a game's, so the words that follow are its too
   while (std::getline(lines, line)) {
     if (line.rfind("```", 0) == 0) {
       if (!inside) {
         inside = true;
         std::istringstream info(line.substr(3));
         std::string language, game;
+        std::vector<std::string> needs;
+        file.clear();  // a word the info text lacks leaves the string as it was
         info >> language >> game >> file;
+        if (file == "needs") {
+          file.clear();
+          for (std::string need; info >> need;) needs.push_back(need);
+        }
+        // The words between two blocks belong to the game before them and the
+        // game after them alike.
+        if (afterGame) blocks.back().prose += prose;
         if (game != "game") {
           file.clear();
         } else if (file.empty()) {
           file = "main.py";
+          blocks.push_back({page, static_cast<int>(blocks.size()) + 1, {}, needs, prose});
+        } else if (!afterGame && !blocks.empty()) {
+          blocks.back().prose += prose;
         }
+        EXPECT_TRUE(file.empty() || !blocks.empty()) << page << ": " << file << " before any game";
         code.clear();
       } else {
         inside = false;
-        if (file == "main.py") blocks.push_back({page, static_cast<int>(blocks.size()) + 1, {}});
-        EXPECT_TRUE(file.empty() || !blocks.empty()) << page << ": " << file << " before any game";
-        if (!file.empty() && !blocks.empty()) blocks.back().files[file] = code;
+        afterGame = !file.empty() && !blocks.empty();
+        if (afterGame) blocks.back().files[file] = code;
+        prose.clear();
       }
       continue;
     }
-    if (inside) code += line + "\n";
+    if (inside) {
+      code += line + "\n";
+    } else {
+      prose += line + "\n";
+    }
   }
+  if (afterGame) blocks.back().prose += prose;
   return blocks;
 }
 

@@ -23,11 +23,15 @@ struct GameBlock {
   std::string page;  // locale and page, "en/docs/cameras"
   int number = 0;    // its place among the page's games, from 1
   std::map<std::string, std::string> files;  // "main.py" and the files shown with it
+  std::vector<std::string> needs;  // the assets it says it needs beyond a new project's
+  std::string prose;               // the page's words on either side of its blocks
 };
 
 // The games of a page: a fenced block whose info text is "python game" is a
 // game's main.py; one whose info text names a file after "game" ("python game
 // enemy.py", "json game settings.tavloproj") adds that file to the game before it.
+// A game that needs assets a new project lacks lists them after "needs" ("python
+// game needs jump.wav theme.ogg"), and its prose names them for the reader.
 std::vector<GameBlock> gameBlocks(const std::string& page, const std::string& text);
 
 }  // namespace tvu::home

@@ -530,6 +530,8 @@ void BankView::makeSound() {
   std::vector<uint8_t> wav = buildWav16(samples.data(), static_cast<unsigned>(samples.size()), 44100, 1);
   const uint32_t id = bank->add(name, std::move(wav), &recipe, kMadeHere);
   togglePlay(id);
+  // A sound is made to be shaped: the window shows it in the sound-effect pane.
+  requestOpen(kOpenSoundEffect, (bank->folder + bank->stem + ".soundbank").c_str(), ("sound:" + name).c_str());
   markLayout();
 }
 

@@ -28,6 +28,8 @@ class BankView final : public SoundPane {
   static constexpr uint32_t kTagAddMake = 65;
   static constexpr uint32_t kTagAddRecord = 66;
   static constexpr uint32_t kTagAddImport = 67;
+  // The open request that asks the window to show a bank's sound in the sound-effect pane.
+  static constexpr uint32_t kOpenSoundEffect = 20;
 
   enum MenuRow : uint32_t {
     kMenuMake = 1,
