@@ -239,6 +239,9 @@ TEST_F(HomeOpenProjects, AConversionThatLeavesFilesBehindNamesThemFirst) {
   // The window shows what the folder holds; an edit it has no place for is never said to be saved.
   EXPECT_FALSE(window.session().fileBytes("art/hero.png").has_value());
   EXPECT_FALSE(window.session().fileBytes(".credits.json").has_value());
+  EXPECT_TRUE(picture(
+      window.window().port(), [&] { window.window().view().forceFrame = true; },
+      pictureFile("tavlo-converted-to-folder.png")));
   window.session().setFile(".credits.json", bytes("{\"thanks\":[]}"));
   EXPECT_FALSE(window.flush());
   ASSERT_EQ(alerts().size(), 3u) << said_.str();
