@@ -238,6 +238,34 @@ class PythonGame(Workspace):
             self.assertEqual(status, 2, out + err)
             self.assertEqual(err, tool + ": this game runs on the player's Python runtime; play it with tavlo-player\n")
 
+    def test_it_starts_from_the_catch_game_and_no_export_takes_it(self):
+        # The player's page: a Python game starts from the built catch game, which
+        # plays; a Tavlo Script sample whose settings do not say so stops; the exports
+        # refuse a Python game with the sentence the page quotes.
+        build = os.path.dirname(os.path.normpath(BIN_DIR))
+        shutil.copytree(os.path.join(build, "samples", "catch"), os.path.join(self.dir, "mine"))
+        status, out, err = self.sh(
+            "tavlo-package mine.tavlo mine && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+            "tavlo-player mine.tavlo --ticks 30")
+        self.assertEqual(status, 0, out + err)
+        self.assertNotIn("Error", out + err)
+        bounce = os.path.join(os.path.dirname(os.path.dirname(PAGE)), "samples", "games", "bounce")
+        status, out, err = self.sh(
+            "tavlo-package bounce.tavlo '%s' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+            "tavlo-player bounce.tavlo --ticks 3" % bounce)
+        self.assertIn("NameError: name 'world' is not defined", out)
+        with open(os.path.join(os.path.dirname(PAGE), "tools", "tavlo-player.md")) as f:
+            page = " ".join(f.read().split())
+        for kind, sentence in (("windows", "Windows builds play Tavlo Script games only; this game runs on the "
+                                           "Python runtime."),
+                               ("web", "Web builds play Tavlo Script games only; this game runs on the Python "
+                                       "runtime.")):
+            status, out, err = self.sh("tavlo-project export %s mine mine-%s.zip" % (kind, kind))
+            self.assertNotEqual(status, 0, out + err)
+            self.assertIn(sentence, err)
+            self.assertFalse(os.path.exists(os.path.join(self.dir, "mine-%s.zip" % kind)))
+        self.assertIn("Windows builds play Tavlo Script games only; this game runs on the Python runtime.", page)
+
     def test_a_counted_player_run_of_a_failing_game_exits_1(self):
         self.write("bad/main.py", "def update():\n    print(world)\n")
         status, out, err = self.sh(

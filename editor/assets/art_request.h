@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/assets/art_role.h"
+#include "editor/settings/credits.h"
 
 namespace tvu {
 namespace game {
@@ -15,13 +16,8 @@ class Session;
 
 namespace art {
 
-struct HousePack {
-  const char* id;
-  const char* title;
-  const char* author;
-  const char* licence;
-};
-inline constexpr HousePack kHousePack{"house", "The house art family", "Brennock", "CC0-1.0"};
+using HousePack = credits::HouseArt;
+inline constexpr HousePack kHousePack = credits::kHouseArt;
 
 struct Request {
   bool valid = false;

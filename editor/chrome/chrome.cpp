@@ -43,7 +43,8 @@ std::string moduleNameOf(const char* name) {
 bool showsGame(int32_t viewKind) {
   switch (viewKind) {
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
-    case 16: case 17: case 18: case 40: case 71: case 72:
+    // The sound panes play through the game's preview voice and find its fonts through it.
+    case 20: case 21: case 22: case 40: case 71: case 72:
       return true;
     default:
       return false;

@@ -310,6 +310,13 @@ void Chrome::run() {
     markLayout();
   }
   gameCommand("run.run");
+  // The game takes the keys, as the first-run tip promises, when its preview is in view;
+  // a click in another pane takes them back.
+  for (uint32_t i = 0; i < layout_.paneCount(); ++i) {
+    const Pane* pane = layout_.paneAt(i);
+    const bool hidden = layout_.maximized != 0 && layout_.maximized != pane->id;
+    if (pane->kind == kPanePreview && !hidden) focusPane(pane->id);
+  }
   queue(kActionCommand, static_cast<int32_t>(layout_.focused), 0, "run.run", nullptr);
 }
 

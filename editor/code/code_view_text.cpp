@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <optional>
+#include <string>
 
 #include "editor/code/code_view.h"
 #include "editor/code/json_accept.h"
@@ -28,6 +30,16 @@ int32_t leading_line_number(std::string_view text) {
     value = std::min<int64_t>(value * 10 + (c - '0'), INT32_MAX);
   }
   return static_cast<int32_t>(value);
+}
+
+// The text with the group's records taken back; nullopt when they do not fit it.
+std::optional<std::string> without_group(std::string text, const EditGroup& group) {
+  for (auto r = group.records.rbegin(); r != group.records.rend(); ++r) {
+    if (uint64_t{r->at} + r->inserted.size() > text.size()) return std::nullopt;
+    if (text.compare(r->at, r->inserted.size(), r->inserted) != 0) return std::nullopt;
+    text.replace(r->at, r->inserted.size(), r->removed);
+  }
+  return text;
 }
 
 }  // namespace
@@ -58,7 +70,7 @@ void CodeView::set_text(std::string_view text) {
   changed();
 }
 
-void CodeView::replace_text(std::string_view text) {
+void CodeView::replace_text(std::string_view text, EditKind kind) {
   ensure_metrics();
   text_arrived = true;
   const std::string fresh = TextBuffer::sanitize(text);
@@ -66,6 +78,21 @@ void CodeView::replace_text(std::string_view text) {
   if (fresh == old) return;
   close_symbol_picker();
   editor.unmark();
+  // The host's text is no edit of the person's: a waiting target stays.
+  const int32_t pending = open_line;
+
+  // The assistant's change taken back (a text that carries no author) is the
+  // history's step back: the next Undo goes on with the person's edits, and
+  // Redo brings the change back.
+  const UndoStack& history = editor.history;
+  if (kind == EditKind::plain && !history.open_group && !history.undo_groups.empty() &&
+      history.undo_groups.back().kind == EditKind::assistant &&
+      without_group(old, history.undo_groups.back()) == fresh) {
+    editor.undo();
+    after_edit(false);
+    open_line = pending;
+    return;
+  }
 
   size_t p = 0;
   const size_t shortest = std::min(old.size(), fresh.size());
@@ -81,14 +108,12 @@ void CodeView::replace_text(std::string_view text) {
   const size_t caret = editor.buffer.byte_offset(editor.caret);
   editor.set_caret(editor.caret, false);
   const Range replaced{editor.buffer.pos_at_byte(p), editor.buffer.pos_at_byte(old.size() - s)};
-  editor.replace_range(replaced, std::string_view(fresh).substr(p, fresh.size() - s - p));
+  editor.replace_range(replaced, std::string_view(fresh).substr(p, fresh.size() - s - p), kind);
   if (caret <= p) {
     editor.set_caret(editor.buffer.pos_at_byte(caret), false);
   } else if (caret >= old.size() - s) {
     editor.set_caret(editor.buffer.pos_at_byte(caret + fresh.size() - old.size()), false);
   }
-  // The host's text is no edit of the person's: a waiting target stays.
-  const int32_t pending = open_line;
   after_edit(false);
   open_line = pending;
 }
@@ -103,7 +128,7 @@ void CodeView::follow_text(const CodeView& source) {
 
 size_t CodeView::replace_text_by(std::string_view text, std::string_view by) {
   const std::string old = editor.buffer.text();
-  replace_text(text);
+  replace_text(text, by.empty() ? EditKind::plain : EditKind::assistant);
   changed_list.clear();
   changed_by.clear();
   dirty = 1;

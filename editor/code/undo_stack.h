@@ -17,6 +17,7 @@ enum class EditKind : uint8_t {
   deleting = 2,   // one character backward or forward
   composing = 3,  // the result of an input-method composition
   picking = 4,    // a value chosen in a picker, rewritten while the picker is open
+  assistant = 5,  // an assistant's change as the host landed it
 };
 
 struct EditRecord {

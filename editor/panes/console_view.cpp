@@ -93,6 +93,8 @@ void ConsoleView::buildRows() {
   const ConsoleRowsInput input{width, filter, &unfolded, &folded};
   const float total = consoleRows(measurer(), session->consoleRuns, input, rows);
   contentHeight = total + rowsTop + kContentEnd;
+  // Content that shrank (older runs folding, a clear) never leaves the pane scrolled past its end.
+  if (scrollY > std::max(0.0f, contentHeight - height)) setScroll(contentHeight - height);
 }
 
 void ConsoleView::layout() {
@@ -312,8 +314,8 @@ void ConsoleView::followEnd() {
   buildRows();
   // A drag or a fling of the person's own keeps its place.
   if (scroller.tracking || scrolling()) return;
-  const float end = contentHeight - height;
-  if (end > 0 && end != scrollY) {
+  const float end = std::max(0.0f, contentHeight - height);
+  if (end != scrollY) {
     setScroll(end);
     relayout();  // only visible rows have targets
   }

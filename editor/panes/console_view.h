@@ -66,6 +66,7 @@ class ConsoleView final : public GamePane {
   std::vector<uint32_t> unfolded;
   std::vector<uint32_t> folded;
   bool follow = true;
+  uint32_t newestRun = 0;  // the number of the newest run seen, 0 for none
   std::vector<Row> rows;
   float rowsTop = 0;
   float filterWidth = 0;
@@ -86,7 +87,8 @@ class ConsoleView final : public GamePane {
   uint64_t barKey() const;
   void drawFilter(CommandBuffer& commands);
   void drawContent(CommandBuffer& commands);
-  void drawEmpty(const kit::Painter& p);
+  // The empty console's words, from `top` down.
+  void drawEmpty(const kit::Painter& p, float top);
   void drawHeader(const kit::Painter& p, const Row& row, float top);
   void drawLine(const kit::Painter& p, const Row& row, float top);
   void drawDetail(const kit::Painter& p, const Row& row, float top);

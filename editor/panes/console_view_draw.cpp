@@ -59,6 +59,12 @@ uint64_t ConsoleView::barKey() const {
 
 void ConsoleView::build(double now) {
   begin(now);
+  if (session) {
+    // A new run is shown at its newest lines, wherever the person had scrolled the last one.
+    const uint32_t newest = session->consoleRuns.empty() ? 0 : session->consoleRuns.back().number;
+    if (newest != newestRun) follow = true;
+    newestRun = newest;
+  }
   if (session && follow) followEnd();
   const uint64_t recorded = refreshShowFrame();
 
@@ -127,9 +133,17 @@ void ConsoleView::drawFilter(CommandBuffer& commands) {
 void ConsoleView::drawContent(CommandBuffer& commands) {
   const kit::Painter p = kit::painter(commands, *theme, platform, density());
   if (session->consoleRuns.empty()) {
-    drawEmpty(p);
+    drawEmpty(p, barSize + kEmptyTop);
     return;
   }
+  bool anyLine = false;
+  float rowsBottom = rowsTop;
+  for (const Row& row : rows) {
+    anyLine = anyLine || row.kind != Row::kHeader;
+    rowsBottom = std::max(rowsBottom, rowTop(row) + row.height);
+  }
+  // A cleared console still running says so under its header.
+  if (!anyLine) drawEmpty(p, std::max(rowsBottom, barSize) + kEmptyTop);
   for (const Row& row : rows) {
     const float top = rowTop(row);
     if (top + row.height <= barSize || top >= height) continue;
@@ -151,7 +165,7 @@ void ConsoleView::drawContent(CommandBuffer& commands) {
   drawButtons(p);
 }
 
-void ConsoleView::drawEmpty(const kit::Painter& p) {
+void ConsoleView::drawEmpty(const kit::Painter& p, float top) {
   const kit::Type caption = kit::type(kit::TypeRole::Caption, density());
   const char* text = emptyText.text();
   uint32_t starts[kEmptyLines];
@@ -160,7 +174,7 @@ void ConsoleView::drawEmpty(const kit::Painter& p) {
   const TVUTextMetrics box = p.measure(caption, "Ag");
   const float step = box.ascent + box.descent + 2;
   for (uint32_t i = 0; i < n; ++i) {
-    const float y = barSize + kEmptyTop + static_cast<float>(i) * step;
+    const float y = top + static_cast<float>(i) * step;
     const float w = p.measure(caption, text + starts[i], lengths[i]).width;
     if (w <= width - 24) {
       p.buffer->textAt(width / 2, y, caption.font, caption.size, TVU_TEXT_CENTER, text + starts[i], lengths[i],

@@ -1,6 +1,8 @@
 // Credit lines: the linked packs' credits and the records of ".credits.json"
 // merged into one line per credited work, and the credits text that exports
 // carry and the Project Settings view shows.
+#include <algorithm>
+
 #include "editor/project/game_session.h"
 #include "editor/settings/credits.h"
 #include "editor/settings/licence_addresses.h"
@@ -102,6 +104,33 @@ std::string packManifest(const packs::Pack& pack) {
 
 }  // namespace
 
+Credits withStarterArt(Credits credits, std::string_view settingsText) {
+  sound::Json root;
+  if (settingsText.empty() || !sound::parseJson(settingsText.data(), settingsText.size(), root)) return credits;
+  const sound::Json* art = root.type == JsonType::Object ? root.get("art") : nullptr;
+  const sound::Json* files = art != nullptr && art->type == JsonType::Object ? art->get("files") : nullptr;
+  if (files == nullptr || files->type != JsonType::Object) return credits;
+  for (const sound::JsonMember& file : files->members) {
+    const std::string& name = file.key;
+    const sound::Json& hash = file.value;
+    const bool recorded = std::any_of(credits.files.begin(), credits.files.end(),
+                                      [&](const Record& record) { return record.name == name && record.hasFrom; });
+    if (recorded || hash.type != JsonType::String) continue;
+    Record record;
+    record.name = name;
+    record.hasFrom = true;
+    record.from.kind = kHouseArt.id;
+    record.from.id = kHouseArt.id;
+    record.from.title = kHouseArt.title;
+    record.from.file = name;
+    record.author = kHouseArt.author;
+    record.licence = kHouseArt.licence;
+    record.arrived = hash.text;
+    credits.files.push_back(std::move(record));
+  }
+  return credits;
+}
+
 std::string licenceName(std::string_view id) {
   for (const auto& [licence, name] : kLicenceNames) {
     if (licence == id) return std::string(name);
@@ -117,7 +146,14 @@ std::vector<Line> lines(const std::vector<std::optional<std::string>>& manifests
   for (const std::optional<std::string>& manifest : manifests) {
     if (manifest) addPackLine(all, *manifest);
   }
-  for (const Record& record : credits.files) {
+  std::string_view settingsText;
+  for (const FileBytes& file : files) {
+    if (file.first == kSettingsFile && file.second != nullptr) {
+      settingsText = {reinterpret_cast<const char*>(file.second->data()), file.second->size()};
+      break;
+    }
+  }
+  for (const Record& record : withStarterArt(credits, settingsText).files) {
     const std::vector<uint8_t>* bytes = nullptr;
     for (const FileBytes& file : files) {
       if (file.first == record.name) {

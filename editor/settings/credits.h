@@ -29,6 +29,15 @@ namespace credits {
 
 inline constexpr std::string_view kCreditsFile = ".credits.json";
 
+// The family the starter art is drawn from, as its pictures are credited.
+struct HouseArt {
+  const char* id;
+  const char* title;
+  const char* author;
+  const char* licence;
+};
+inline constexpr HouseArt kHouseArt{"house", "The house art family", "Brennock", "CC0-1.0"};
+
 // A rectangle of a picture, in its pixels.
 struct Frame {
   int32_t x = 0;
@@ -106,6 +115,11 @@ bool renameOp(game::Session& session, std::string_view id, std::string_view newN
 bool duplicateOp(game::Session& session, std::string_view fromId, std::string_view newId, std::string_view newName,
                  FileOp* op);
 bool dropOp(game::Session& session, const std::vector<std::string>& ids, FileOp* op);
+
+// The credits with a record for each starter picture they do not hold, from the
+// "art" record of the settings text: a project folder keeps no ".credits.json",
+// yet its starter art is credited as an archive's is. The added records have no id.
+Credits withStarterArt(Credits credits, std::string_view settingsText);
 
 // One credited work.
 struct Line {

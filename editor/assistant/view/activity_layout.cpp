@@ -66,6 +66,14 @@ std::string named(const char* format, uint32_t number) {
   return name;
 }
 
+// A card's name holds its session too: every connection numbers its changes
+// from 1, and a press reaches the first target of the name it was made on.
+std::string named(const char* format, uint32_t session, uint32_t number) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, session, number);
+  return name;
+}
+
 std::string joined(std::initializer_list<std::string> parts) {
   std::string out;
   for (const std::string& part : parts) {
@@ -351,13 +359,14 @@ float ActivityView::layoutWaiting(const kit::Painter& p, const Metrics& m, const
   y += block(p, TypeRole::Caption, proposal.stale ? kInkSecondary : kInkTertiary, note, kCardText, W - kCardInset,
              y) + 6;
 
-  const int32_t cardTarget = addTarget(group, kRoleGroup, named("assistant.proposal.%u", proposal.proposal),
-                                       joined({heading, time, proposal.summary, note}), kEdge, top, W, top, 0);
+  const int32_t cardTarget =
+      addTarget(group, kRoleGroup, named("assistant.%u.proposal.%u", s.session, proposal.proposal),
+                joined({heading, time, proposal.summary, note}), kEdge, top, W, top, 0);
   const float end = W - kCardInset;
   const char* rejectLabel = localised("Reject");
   const float rejectWidth = buttonWidth(p, kit::ButtonKind::Secondary, rejectLabel);
-  const std::string acceptName = named("assistant.proposal.%u.accept", proposal.proposal);
-  const std::string rejectName = named("assistant.proposal.%u.reject", proposal.proposal);
+  const std::string acceptName = named("assistant.%u.proposal.%u.accept", s.session, proposal.proposal);
+  const std::string rejectName = named("assistant.%u.proposal.%u.reject", s.session, proposal.proposal);
   const std::string acceptSays = localised("Accept the change");
   const std::string rejectSays = localised("Reject the change");
   if (proposal.stale) {
@@ -437,7 +446,7 @@ float ActivityView::layoutChange(const kit::Painter& p, const Metrics& m, const 
   }
   y = t + m.boldLine.lineHeight + 2;
   y += block(p, TypeRole::Caption, kInkSecondary, change.summary, kCardText, W - kCardInset, y) + 6;
-  const int32_t cardTarget = addTarget(group, kRoleGroup, named("assistant.change.%u", change.change),
+  const int32_t cardTarget = addTarget(group, kRoleGroup, named("assistant.%u.change.%u", s.session, change.change),
                                        joined({heading, time, change.summary}), kEdge, top, W, top, 0);
   float below = Hb;
   if (change.reverted) {
@@ -446,7 +455,7 @@ float ActivityView::layoutChange(const kit::Painter& p, const Metrics& m, const 
     const char* label = localised("Revert");
     const float x0 = W - kCardInset - buttonWidth(p, kit::ButtonKind::Secondary, label);
     const L10nArg arg{"title", 0, heading.c_str(), 0};
-    addButton(cardTarget, named("assistant.change.%u.revert", change.change),
+    addButton(cardTarget, named("assistant.%u.change.%u.revert", s.session, change.change),
               formatted("Revert \u201C{title}\u201D", &arg, 1), kit::ButtonKind::Secondary, label, x0, y,
               W - kCardInset, y + Hb, Press{kActRevert, s.session, change.change});
   }

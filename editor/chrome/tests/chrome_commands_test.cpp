@@ -60,11 +60,24 @@ TEST_F(ChromeTest, RunAddsAPreviewOnTheRightAndTellsTheHost) {
   EXPECT_EQ(c.layout_.root->direction, kSplitSideBySide);
   EXPECT_EQ(c.layout_.root->b->pane.kind, kPanePreview);
   EXPECT_NEAR(c.layout_.root->ratio, 0.62, 1e-9);
-  EXPECT_EQ(c.layout_.focused, 1u);  // the focus stays on the code
+  EXPECT_EQ(c.layout_.focused, 2u);  // the game takes the keys
   EXPECT_EQ(drain(c), (std::vector<std::string>{"4", "2", "1:run.run:"}));
   EXPECT_TRUE(c.hasRun);
+  ASSERT_TRUE(c.perform("pane.focus-next"));
+  ASSERT_EQ(c.layout_.focused, 1u);
   ASSERT_TRUE(c.perform("run.run"));
   EXPECT_EQ(c.layout_.paneCount(), 2u);  // a preview is there now
+  EXPECT_EQ(c.layout_.focused, 2u);
+}
+
+// A preview hidden behind a maximised pane is not in view: the keys stay where they are.
+TEST_F(ChromeTest, RunLeavesTheKeysWithAMaximisedPane) {
+  Chrome& c = newChrome();
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneCode, {"main"}}, {kPanePreview, {}}})));
+  ASSERT_TRUE(c.perform("pane.maximize"));
+  ASSERT_EQ(c.layout_.maximized, 1u);
+  ASSERT_TRUE(c.perform("run.run"));
+  EXPECT_EQ(c.layout_.focused, 1u);
 }
 
 TEST_F(ChromeTest, PauseTwicePausesAndResumesTheGame) {

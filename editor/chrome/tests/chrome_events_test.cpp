@@ -223,6 +223,7 @@ TEST_F(EventTest, KeyChordsGoThroughTheCommandTablePaneCommandsToTheViewFirst) {
   EXPECT_TRUE(key(c, TVU_EVENT_KEY_DOWN, TVU_KEY_CHARACTER, 'r', TVU_MOD_COMMAND));
   EXPECT_TRUE(has(drain(c), std::to_string(kActionCommand) + ":run.run:"));
   EXPECT_TRUE(gReceived.empty());  // a window command never reaches the pane
+  c.focusPane(1);                  // the run gave the game the keys; the code takes them back
 
   const std::string copy = std::to_string(kActionCommand) + ":edit.copy:";
   view(c, 1).usesKeys = true;

@@ -72,7 +72,8 @@ class FakeView : public View {
 inline FakeView& fake(View* v) { return *static_cast<FakeView*>(v); }
 
 inline bool isFakeKind(uint32_t kind) {
-  return kind == 1 || kind == 2 || kind == 7 || kind == 8 || kind == 70 || kind == 72;
+  return kind == 1 || kind == 2 || kind == 7 || kind == 8 || kind == 20 || kind == 21 || kind == 22 || kind == 70 ||
+         kind == 72;
 }
 
 // What the fake asset search reports: an asset is named by scripts as its name

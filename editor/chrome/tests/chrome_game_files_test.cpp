@@ -34,6 +34,11 @@ TEST_F(ChromeGame, AttachingReachesParkedViewsAndTheGamesStateComesBack) {
   tvu_chrome_set_game(handle(c), g);
   for (uint32_t i = 0; i < c.parked.count; ++i) EXPECT_EQ(fake(c.parked[i].view).attached, sessionOf(g)) << i;
   drain(c);
+  // The sound panes play through the game's voice and read its instruments.
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneSfx, {}}, {kPaneSoundBank, {}}, {kPaneAudio, {}}})));
+  for (uint32_t i = 0; i < c.slots.count; ++i) EXPECT_EQ(fake(c.slots[i].view).attached, sessionOf(g)) << i;
+  ASSERT_TRUE(setLayout(c, panesJson({{kPaneConsole, {}}})));
+  drain(c);
 
   // Own writes of the game (its storage) give one action per sync, however many.
   sessionOf(g)->storageSaves += 2;

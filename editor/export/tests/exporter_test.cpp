@@ -19,6 +19,8 @@
 #include "editor/base/heap_json.h"
 #include "editor/base/l10n.h"
 #include "editor/capi/tvu_export.h"
+#include "editor/project/game_session.h"
+#include "editor/settings/credits.h"
 #include "test-support/export_runtime.h"
 #include "test-support/png_writer.h"
 #include "test-support/test_paths.h"
@@ -479,6 +481,26 @@ TEST_F(ExporterCredits, WithoutCreditsTheLicencesStandAlone) {
     EXPECT_EQ(entryText(e.get(), "CREDITS.txt"), "(missing)");
     EXPECT_EQ(entryText(e.get(), "licenses.txt"), "stand-in for export-licenses.txt\n");
   }
+}
+
+// A project folder keeps no ".credits.json": its starter art is credited from the
+// settings' art record, in the words Project Settings shows for the same files.
+TEST_F(ExporterCredits, AFolderCreditsItsStarterArtAsProjectSettingsDoes) {
+  const std::string hash = tvu::credits::hashOf(tavlo_test::bytesOf("png"));
+  const std::string settings = R"({"title": "Hop", "art": {"style": "pixel", "files": {"hero.png": ")" + hash +
+                               R"(", "gone.png": ")" + hash + R"("}}})";
+  Exporter e = loaded(TVU_EXPORT_WEB, archiveOf({{"settings.tavloproj", settings}, {"hero.png", "png"}}));
+  supplyAll(e.get());
+  ASSERT_TRUE(tvu_export_build(e.get())) << tvu_export_error(e.get());
+  const std::string credits = entryText(e.get(), "CREDITS.txt");
+  EXPECT_NE(credits.find("- The house art family by Brennock, CC0\n"), std::string::npos) << credits;
+
+  tvu::game::Session session;
+  session.setFile("settings.tavloproj", tavlo_test::bytesOf(settings).data(), settings.size());
+  session.setFile("hero.png", tavlo_test::bytesOf("png").data(), 3);
+  const std::string shown = tvu::credits::projectText(session);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(credits.ends_with("\n\n" + shown)) << credits << "\n--- shown ---\n" << shown;
 }
 
 TEST_F(ExporterCredits, ASupplyAfterABuildDropsItsResults) {

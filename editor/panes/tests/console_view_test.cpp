@@ -274,6 +274,27 @@ TEST_F(ConsolePane, ScrollingUpStopsFollowingAndTheEndFollowsAgain) {
   EXPECT_TRUE(draws(frame(), "80"));
 }
 
+// After a run long enough to scroll far, a new run and a cleared console are
+// shown from their top, not from where the long run's end was.
+TEST_F(ConsolePane, ARunAfterALongOneAndAClearedConsoleShowFromTheTop) {
+  setMain(session, "def start():\n    for i in range(2000):\n        print('long', i)\n");
+  runTo(session, 1);
+  frame();
+  ASSERT_GT(pane.scrollY, 10000);
+  setMain(session, "def start():\n    print('short')\nticks = 0\ndef update():\n    global ticks\n    ticks += 1\n");
+  session.run(1);
+  runTo(session, 2);
+  const TVUFrame& next = frame();
+  EXPECT_TRUE(draws(next, "short"));
+  EXPECT_NE(targetNamed(pane, "console.run.2"), nullptr);
+
+  session.clearConsole();
+  frame();
+  EXPECT_EQ(pane.scrollY, 0);
+  EXPECT_NE(targetNamed(pane, "console.run.2"), nullptr);  // the running run's header stays in view
+  EXPECT_TRUE(draws(frame(), "What the game prints shows here, by frame."));
+}
+
 TEST_F(ConsolePane, ClearConsoleFromTheMenu) {
   const char* reason = nullptr;
   EXPECT_EQ(pane.commandState("console.clear", &reason), 0u);

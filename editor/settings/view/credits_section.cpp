@@ -54,16 +54,26 @@ const CreditsShown& ProjectSettingsView::creditsShown() {
   game::Session& s = *session;
   // The files the rows are made of: the credits, the settings, the library and each credited file.
   const credits::Credits read = credits::read(s);
+  const std::vector<uint8_t>* settingsBytes = s.file(kSettingsFile);
+  const std::string_view settingsText =
+      settingsBytes != nullptr
+          ? std::string_view(reinterpret_cast<const char*>(settingsBytes->data()), settingsBytes->size())
+          : std::string_view();
+  // The starter art a project folder credits through its settings shows as an archive's does.
+  const credits::Credits shown = credits::withStarterArt(read, settingsText);
   ProjectFiles& list = s.projectFiles();
   list.refresh();
+  const auto entryOf = [&list](const credits::Record& record) {
+    return record.id.empty() ? list.byName(record.name) : list.byId(record.id);
+  };
   uint64_t key = kFnvOffsetBasis;
   mix(&key, s.fileChange(credits::kCreditsFile));
   mix(&key, s.fileChange(kSettingsFile));
   mix(&key, packs::library().generation);
   const uint32_t identity = s.id;
   mix(&key, identity);
-  for (const credits::Record& record : read.files) {
-    const ProjectFiles::Entry* entry = list.byId(record.id);
+  for (const credits::Record& record : shown.files) {
+    const ProjectFiles::Entry* entry = entryOf(record);
     const uint64_t change = entry != nullptr ? s.fileChange(entry->name) : 0;
     mix(&key, change);
   }
@@ -77,8 +87,8 @@ const CreditsShown& ProjectSettingsView::creditsShown() {
     credits.packRows.push_back(line.licence.empty() ? byWords(line.author)
                                                     : byWords(line.author) + " \u00B7 " + credits::licenceName(line.licence));
   }
-  for (const credits::Record& record : read.files) {
-    const ProjectFiles::Entry* entry = list.byId(record.id);
+  for (const credits::Record& record : shown.files) {
+    const ProjectFiles::Entry* entry = entryOf(record);
     if (entry == nullptr) continue;
     const std::vector<uint8_t>* bytes = s.file(entry->name);
     if (bytes == nullptr || (!record.hasFrom && record.contains.empty())) continue;

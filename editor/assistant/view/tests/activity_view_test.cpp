@@ -1,6 +1,7 @@
 // The Assistant pane through its C calls: the host's activity text, the
 // sessions, steps and changes it lays out, the presses it queues, and the
 // pane in the window root.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,21 +142,21 @@ TEST_F(ActivityPane, AStaleProposalOffersOnlyRejectAndSaysWhy) {
   ASSERT_TRUE(set(R"({"sessions":[{"session":1,"client":"c","proposals":[
       {"proposal":1,"summary":"main.py","state":"waiting","stale":true},
       {"proposal":2,"summary":"hero.png","state":"waiting"}]}]})"));
-  EXPECT_EQ(target("assistant.proposal.1.accept"), nullptr);
-  ASSERT_NE(target("assistant.proposal.1.reject"), nullptr);
+  EXPECT_EQ(target("assistant.1.proposal.1.accept"), nullptr);
+  ASSERT_NE(target("assistant.1.proposal.1.reject"), nullptr);
   EXPECT_NE(allText().find("You changed one of its files since: it no longer applies as it is."), std::string::npos);
   EXPECT_NE(allText().find("Nothing in your project changes until you accept it."), std::string::npos);
 
   // A fresh one: Accept and Reject side by side, or one above the other when narrow.
-  const tvu::Target accept = *target("assistant.proposal.2.accept");
-  const tvu::Target reject = *target("assistant.proposal.2.reject");
+  const tvu::Target accept = *target("assistant.1.proposal.2.accept");
+  const tvu::Target reject = *target("assistant.1.proposal.2.reject");
   EXPECT_FLOAT_EQ(accept.y0, reject.y0);
   EXPECT_FLOAT_EQ(reject.x1, accept.x0 - 8);
   resize(100, 700);
-  EXPECT_GT(target("assistant.proposal.2.reject")->y0, target("assistant.proposal.2.accept")->y0);
-  EXPECT_FLOAT_EQ(target("assistant.proposal.2.reject")->x1, target("assistant.proposal.2.accept")->x1);
+  EXPECT_GT(target("assistant.1.proposal.2.reject")->y0, target("assistant.1.proposal.2.accept")->y0);
+  EXPECT_FLOAT_EQ(target("assistant.1.proposal.2.reject")->x1, target("assistant.1.proposal.2.accept")->x1);
   // The newest waits on top.
-  EXPECT_LT(target("assistant.proposal.2")->y0, target("assistant.proposal.1")->y0);
+  EXPECT_LT(target("assistant.1.proposal.2")->y0, target("assistant.1.proposal.1")->y0);
 }
 
 TEST_F(ActivityPane, RevertsShowWhoTookTheChangeBack) {
@@ -168,17 +169,18 @@ TEST_F(ActivityPane, RevertsShowWhoTookTheChangeBack) {
   const tvu::Target* notice = target("assistant.reverted");
   ASSERT_NE(notice, nullptr);
   EXPECT_STREQ(view().targets.text(notice->label), "You reverted change 2 \u00B7 14:05");
-  ASSERT_NE(target("assistant.change.2"), nullptr);
-  EXPECT_EQ(target("assistant.change.2.revert"), nullptr);
-  EXPECT_NE(itemAt(target("assistant.change.2"), ActivityView::kItemStrike), nullptr);
-  EXPECT_EQ(itemAt(target("assistant.change.1"), ActivityView::kItemStrike), nullptr);
+  ASSERT_NE(target("assistant.1.change.2"), nullptr);
+  EXPECT_EQ(target("assistant.1.change.2.revert"), nullptr);
+  EXPECT_NE(itemAt(target("assistant.1.change.2"), ActivityView::kItemStrike), nullptr);
+  EXPECT_EQ(itemAt(target("assistant.1.change.1"), ActivityView::kItemStrike), nullptr);
   EXPECT_TRUE(shows("Reverted"));
   EXPECT_TRUE(shows("Took back change 2"));
   // The person's revert draws no card of its own: change 3 is the other session's.
-  const tvu::Target* other = target("assistant.change.3");
+  const tvu::Target* other = target("assistant.2.change.3");
   ASSERT_NE(other, nullptr);
   EXPECT_GT(other->y0, target("assistant.2")->y0);
-  EXPECT_STREQ(view().targets.text(target("assistant.change.3.revert")->label), "Revert \u201CTook back change 2\u201D");
+  EXPECT_STREQ(view().targets.text(target("assistant.2.change.3.revert")->label),
+               "Revert \u201CTook back change 2\u201D");
 }
 
 TEST_F(ActivityPane, PressesNameTheWholeSessionAndChangeNumbers) {
@@ -186,19 +188,45 @@ TEST_F(ActivityPane, PressesNameTheWholeSessionAndChangeNumbers) {
       {"session":5,"client":"b","changes":[{"change":7},{"change":70000}],
        "proposals":[{"proposal":65539,"state":"waiting"}]},
       {"session":12,"client":"c","proposals":[{"proposal":3,"state":"waiting"}]}]})"));
-  ASSERT_TRUE(press("assistant.change.7.revert"));
-  ASSERT_TRUE(press("assistant.change.70000.revert"));
-  ASSERT_TRUE(press("assistant.proposal.65539.reject"));
+  ASSERT_TRUE(press("assistant.5.change.7.revert"));
+  ASSERT_TRUE(press("assistant.5.change.70000.revert"));
+  ASSERT_TRUE(press("assistant.5.proposal.65539.reject"));
   EXPECT_EQ(action(), "revert:5:7");
   EXPECT_EQ(action(), "revert:5:70000");
   EXPECT_EQ(action(), "reject:5:65539");
 
   // Cut to the buffer, and taken all the same.
-  ASSERT_TRUE(press("assistant.proposal.3.accept"));
+  ASSERT_TRUE(press("assistant.12.proposal.3.accept"));
   char small[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(tvu_mcp_activity_action(handle, small, sizeof small), 11u);
   EXPECT_STREQ(small, "acc");
   EXPECT_EQ(tvu_mcp_activity_action(handle, nullptr, 0), 0u);
+}
+
+// Each connection numbers its changes from 1: a click on any card's button acts
+// on that card's own connection, whichever of them is pressed.
+TEST_F(ActivityPane, AClickOnASecondConnectionsCardActsOnItsOwnChange) {
+  ASSERT_TRUE(set(R"({"sessions":[
+      {"session":4,"client":"a","changes":[{"change":1}],"proposals":[{"proposal":1,"state":"waiting"}]},
+      {"session":9,"client":"b","changes":[{"change":1}],"proposals":[{"proposal":1,"state":"waiting"}]}]})"));
+  std::vector<std::string> said;
+  const std::vector<ActivityView::Item> items = pane().items;
+  for (const ActivityView::Item& item : items) {
+    if (item.kind != ActivityView::kItemButton) continue;
+    const tvu::Rect r = view().targets.viewRect(view().targets.targets[item.target], view().scrollY);
+    for (uint32_t kind : {TVU_EVENT_PRESS, TVU_EVENT_RELEASE}) {
+      TVUEvent e{};
+      e.kind = kind;
+      e.x = (r.x0 + r.x1) / 2;
+      e.y = (r.y0 + r.y1) / 2;
+      e.clicks = 1;
+      tvu_view_handle_event(handle, &e);
+    }
+    said.push_back(action());
+  }
+  std::sort(said.begin(), said.end());
+  EXPECT_EQ(said, (std::vector<std::string>{"accept:4:1", "accept:9:1", "reject:4:1", "reject:9:1", "revert:4:1",
+                                            "revert:9:1"}));
 }
 
 TEST_F(ActivityPane, APressForASessionTheHostDroppedIsIgnored) {
@@ -224,7 +252,7 @@ TEST_F(ActivityPane, ABadTextLeavesThePaneAsItWas) {
   ASSERT_EQ(pane().sessions.size(), 1u);
   EXPECT_EQ(pane().sessions[0].session, 0u);
   EXPECT_TRUE(shows("An AI app"));
-  EXPECT_NE(target("assistant.change.0"), nullptr);
+  EXPECT_NE(target("assistant.0.change.0"), nullptr);
 }
 
 TEST_F(ActivityPane, ANewWaitingChangeBelowTheViewScrollsIntoItOnce) {
@@ -234,7 +262,7 @@ TEST_F(ActivityPane, ANewWaitingChangeBelowTheViewScrollsIntoItOnce) {
   EXPECT_FLOAT_EQ(view().scrollY, 0);
   const std::string waiting = R"(,"proposals":[{"proposal":1,"summary":"main.py","state":"waiting"}]}]})";
   ASSERT_TRUE(set(head + waiting));
-  const tvu::Target* card = target("assistant.proposal.1");
+  const tvu::Target* card = target("assistant.1.proposal.1");
   ASSERT_NE(card, nullptr);
   ASSERT_GT(card->y1 + 8, 200);
   EXPECT_FLOAT_EQ(view().scrollY, card->y1 + 8 - 200);

@@ -262,6 +262,23 @@ TEST_F(ArtAndCredits, ThePreviewShowsTheCreditsTextAnExportCarries) {
   EXPECT_EQ(view(v).page, kPageMain);
 }
 
+// A project folder keeps no ".credits.json"; its starter art is still credited,
+// in the section and in the preview, from the settings' art record.
+TEST_F(ArtAndCredits, AFolderWithoutACreditsFileStillCreditsItsStarterArt) {
+  TVUViewHandle* v = make(TVU_VIEW_SETTINGS);
+  game::Session& session = artProject(v, "pixel");
+  session.setFile(credits::kCreditsFile, nullptr, 0);
+  tvu_view_frame(v, 0);
+  EXPECT_FALSE(hasItem(v, "Nothing in this project was made by someone else yet."));
+  const std::string hero = artFiles(session).front();
+  EXPECT_EQ(label(v, ("settings.credits.file." + hero).c_str()),
+            hero + ", from The house art family, Brennock \u00B7 CC0, Unchanged");
+  const std::string text = credits::projectText(session);
+  EXPECT_TRUE(text.starts_with("- The house art family by Brennock, CC0\n")) << text;
+  press(v, "settings.credits.preview");
+  EXPECT_EQ(label(v, "settings.credits.text"), text);
+}
+
 TEST_F(ArtAndCredits, TheThanksFieldIsOneUndoStepAndACancelIsNone) {
   TVUViewHandle* v = make(TVU_VIEW_SETTINGS);
   game::Session& session = attach(v, "{}");

@@ -17,6 +17,8 @@
 #include "editor/sound/panes/tests/sound_pane_fixture.h"
 #include "editor/sound/sound_drawing.h"
 #include "test-support/ogg_writer.h"
+#include "test-support/smf_writer.h"
+#include "test-support/soundfont_writer.h"
 #include "test-support/tracker_writer.h"
 #include "test-support/wav_writer.h"
 
@@ -253,6 +255,23 @@ TEST_F(AudioPane, AHostedPaneHasNoChipButTheSameContent) {
   EXPECT_TRUE(textsOf(frame, kBarLayer).empty());
   EXPECT_TRUE(contains(textsOf(frame, kContentLayer), "WAV PCM"));
   EXPECT_NE(pane.findTag(AudioView::kTagPlay, 0), nullptr);
+}
+
+// A General MIDI song plays through the font the host serves the game, as the
+// game and the exports play it.
+TEST_F(AudioPane, AGeneralMidiSongPlaysThroughTheHostsFont) {
+  static const std::vector<uint8_t> font = tavlo_test::writeSf2({.bank = 0, .program = 0});
+  session.resourceReader = [](void*, const char* name, uint8_t* buffer, uint32_t capacity) -> uint32_t {
+    if (std::string_view(name) != "GeneralUser_GS.sf2") return 0;
+    const auto size = static_cast<uint32_t>(font.size());
+    if (buffer != nullptr && capacity >= size) std::copy(font.begin(), font.end(), buffer);
+    return size;
+  };
+  const std::vector<uint8_t> song = tavlo_test::writeThreeInstrumentSmf();
+  open("song.mid", song);
+  decode();
+  EXPECT_FALSE(pane.refused());
+  EXPECT_FALSE(contains(textsOf(build(), kContentLayer), "Tavlo can't play this file"));
 }
 
 TEST(AudioPaneCalls, OnlyAnAudioViewTakesAFile) {

@@ -16,6 +16,7 @@ CAP_SYS_ADMIN).
 
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -120,6 +121,7 @@ class Installed(unittest.TestCase):
         return os.path.join(self.root, os.path.relpath(inside_path, INSIDE))
 
     def export(self, kind, project):
+        """Exports a project of the work folder, or one the prefix holds (a path from INSIDE)."""
         out = os.path.join(INSIDE, "work", "%s-%s.zip" % (os.path.basename(project), kind))
         ran, looked = self.run_installed("tavlo-project", "export", kind, os.path.join(INSIDE, "work", project), out)
         self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
@@ -147,6 +149,32 @@ class Installed(unittest.TestCase):
         # which exports cut what they need; none split beforehand.
         self.assertFalse(os.path.exists(os.path.join(self.prefix, "share/tavlo/Instruments-standard")))
         self.assertTrue(os.path.islink(os.path.join(self.prefix, "share/tavlo/GeneralUser_GS.sf2")))
+
+    def test_the_programs_the_newcomers_pages_run_are_installed_and_play_a_new_game(self):
+        # Each program a command of those pages starts (after any VAR=value words).
+        command = re.compile(r"^(?:[A-Z_]+=\S+ +)*(?:\S*/)?(tavlo[\w-]*)(?= |$)")
+        shown = set()
+        for page in ("README.md", "docs/making-games.md", "docs/tools/tavlo-player.md"):
+            with open(os.path.join(SOURCE, page)) as f:
+                text = f.read()
+            code = [line.strip() for line in re.findall(r"^    (.*)$", text, re.M)]
+            for block in re.findall(r"^```(?:sh)?\n(.*?)^```", text, re.M | re.S):
+                code += [line.strip() for line in block.splitlines()]
+            shown |= {m.group(1) for m in map(command.match, code) if m}
+        self.assertIn("tavlo-package", shown)
+        for program in sorted(shown):
+            self.assertTrue(os.path.exists(os.path.join(self.prefix, "bin", program)), program)
+        # making-games.md's way from a new game to the player's picture, with the prefix's programs alone.
+        game = os.path.join(INSIDE, "work", "newgame")
+        package = os.path.join(INSIDE, "work", "newgame.tavlo")
+        picture = os.path.join(INSIDE, "work", "newgame.png")
+        for arguments in (("tavlo-project", "new", game), ("tavlo-package", package, game),
+                          ("tavlo-player", package, "--ticks", "5", "--screenshot", picture)):
+            ran, looked = self.run_installed(*arguments)
+            self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+            self.assertEqual(looked, [], arguments[0])
+        box, size = first_game_test.ball_box(self.outside(picture))
+        self.assertIsNotNone(box, "no ball in the player's picture of size %s" % (size,))
 
     def test_the_desktop_opens_a_tavlo_file_in_tavlo(self):
         entry = os.path.join(self.prefix, "share/applications/tavlo.desktop")
@@ -201,7 +229,8 @@ class Installed(unittest.TestCase):
     def test_a_web_export_from_the_prefix_alone(self):
         if not os.path.exists(os.path.join(self.prefix, "share/tavlo/Runtimes/WebFull/tavlo.js")):
             self.skipTest("the web runtime was not built into TAVLO_WEB_RUNTIME_DIR")
-        with self.export("web", "arena") as archive:
+        # The README's example: the arena game the package installs.
+        with self.export("web", os.path.join(INSIDE, "prefix", "share", "tavlo", "GameArena.tavlo")) as archive:
             self.assertEqual(archive.namelist(), ["tavlo.js", "tavlo.wasm", "index.html", "game.tavlo",
                                                   "licenses.txt"])
             self.assert_licences(archive)

@@ -15,6 +15,7 @@
 #include "editor/chrome/chrome.h"
 #include "shells/linux/app/mcp/endpoint_file.h"
 #include "shells/linux/app/mcp/live_host.h"
+#include "shells/linux/app/mcp/mcp_json.h"
 #include "shells/linux/app/program/assistant_link.h"
 #include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
@@ -250,6 +251,59 @@ TEST_F(Assistant, AFileDeletedOutsideStaysMarkedAsTheWindowTicks) {
   EXPECT_TRUE(picture(
       window.window().port(), [&] { window.window().view().forceFrame = true; },
       pictureFile("tavlo-deleted-on-disk.png")));
+}
+
+TEST_F(Assistant, AfterTheClientsChangeIsUndoneUndoGoesOnWithThePersonsTypingAndRedoBringsItBack) {
+  AppDelegate& app = start();
+  link_ = std::make_unique<tavlo_program::AssistantLink>(app, *live_);
+  app.openProject(path("Game.tavlo"));
+  ASSERT_EQ(app.projects().size(), 1u);
+  AppWindowController& window = *app.projects()[0];
+  tvu::Chrome& chrome = chromeOf(window);
+  chrome.ensureLayout();
+  std::optional<std::uint32_t> code;
+  for (const auto& pane : window.session().readPanes()) {
+    if (pane.info.view_kind == TVU_VIEW_CODE) code = pane.info.id;
+  }
+  ASSERT_TRUE(code.has_value());
+  chrome.focusPane(*code);
+  window.session().readPanes();
+  const std::optional<std::string> main = window.session().fileText("main.py");
+  ASSERT_TRUE(main.has_value());
+
+  // A comment typed at the end keeps the script sound for the client's write.
+  tap(window, SDLK_END, KMOD_LCTRL);
+  type(window, "#");
+  window.session().syncEdits();
+  const std::optional<std::string> typed = window.session().fileText("main.py");
+  ASSERT_NE(typed, main);
+  connect("claude-code");
+  const std::string changed = *typed + "\nspeed = 2\n";
+  const std::string read = send(call(1, "read_file", R"({"file":"main.py"})"));
+  const size_t at = read.find("\"version\":\"");
+  ASSERT_NE(at, std::string::npos) << read;
+  const std::string version = read.substr(at + 11, read.find('"', at + 11) - at - 11);
+  const std::string wrote = send(call(2, "write_file", R"({"file":"main.py","text":)" +
+                                                          tavlo_mcp::jsonText(tvu::jsonString(changed)) +
+                                                          R"(,"version":")" + version + R"("})"));
+  ASSERT_EQ(wrote.find("\"isError\":true"), std::string::npos) << wrote;
+  loop_.advance(0);
+  ASSERT_EQ(window.session().fileText("main.py"), changed);
+
+  // The first Ctrl+Z is "Undo Claude's Change"; the next reaches the person's typing.
+  tap(window, SDLK_z, KMOD_LCTRL);
+  window.session().syncEdits();
+  ASSERT_EQ(window.session().fileText("main.py"), typed) << "the client's change was taken back";
+  tap(window, SDLK_z, KMOD_LCTRL);
+  window.session().syncEdits();
+  EXPECT_EQ(window.session().fileText("main.py"), main) << "the second Undo takes back the typing";
+  // Bringing things back is Redo's: the typing, then the client's change.
+  tap(window, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT);
+  window.session().syncEdits();
+  EXPECT_EQ(window.session().fileText("main.py"), typed);
+  tap(window, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT);
+  window.session().syncEdits();
+  EXPECT_EQ(window.session().fileText("main.py"), changed);
 }
 
 TEST_F(Assistant, AClientListsTheProjectsInTheApplicationsProjectsFolder) {
