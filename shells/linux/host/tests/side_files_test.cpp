@@ -43,7 +43,23 @@ std::string jpegOf(int width, int height) {
   return out;
 }
 
-class SideFiles : public tavlo_host_test::ProjectSession {};
+class SideFiles : public tavlo_host_test::ProjectSession {
+ protected:
+  // One round of the window's loop: the edits are taken in, and when the window
+  // asks for a frame, the window's and the panes' frames are built; then the
+  // session drains.
+  void windowRound() {
+    time += 1.0;
+    session->syncEdits();
+    ASSERT_TRUE(session->needsFrame(time));
+    ASSERT_NE(tvu_chrome_frame(session->chrome(), time), nullptr);
+    for (std::size_t pane = 0; pane < session->panes.size(); ++pane) {
+      ASSERT_NE(tvu_view_frame(view(pane), time), nullptr);
+    }
+    session->drain();
+  }
+  double time = 1.0;
+};
 
 // A code view's marks, one English sentence a line.
 std::string marksOf(const tvu::code::CodeView& code) {
@@ -218,35 +234,41 @@ TEST_F(SideFiles, ARenamedPictureChecksTheOpenScriptsAtOnce) {
   show({{"code", "main"}});
   auto& code = object<tvu::code::CodeView>(0);
   const auto marks = [&code] { return marksOf(code); };
-  // One round of the window's loop: when the window asks for a frame, the
-  // window's and the panes' frames are built; then the session drains.
-  double time = 1.0;
-  const auto round = [this, &time] {
-    time += 1.0;
-    ASSERT_TRUE(session->needsFrame(time));
-    ASSERT_NE(tvu_chrome_frame(session->chrome(), time), nullptr);
-    for (std::size_t pane = 0; pane < session->panes.size(); ++pane) {
-      ASSERT_NE(tvu_view_frame(view(pane), time), nullptr);
-    }
-    session->drain();
-  };
-  round();
+  windowRound();
   code.run_checker_now();
   ASSERT_EQ(marks(), "");
 
   ASSERT_NE(tvu_files_rename(session->game(), "ball.png", "player"), 0);
-  round();
+  windowRound();
   EXPECT_EQ(marks(), "Nothing in the project is called \u201cball\u201d.\n");
   ASSERT_NE(tvu_files_rename(session->game(), "player.png", "ball"), 0);
-  round();
+  windowRound();
   EXPECT_EQ(marks(), "");
 
   // The assistant deleting it: its tool server changed the game's files itself.
   const HostSession::ChangeSet deleted{{"ball.png", std::nullopt}};
   tvu_game_set_file(session->game(), "ball.png", nullptr, 0);
   session->takeInFromAI(deleted, "alpha");
-  round();
+  windowRound();
   EXPECT_EQ(marks(), "Nothing in the project is called \u201cball\u201d.\n");
+}
+
+TEST_F(SideFiles, ASoundAddedToABankInItsPaneUnmarksTheScriptAtOnce) {
+  open();
+  change("main.py", "z = Sound(\"sounds/zap\")\n");
+  show({{"code", "main"}});
+  auto& code = object<tvu::code::CodeView>(0);
+  windowRound();
+  code.run_checker_now();
+  ASSERT_EQ(marksOf(code), "Nothing in the project is called \u201csounds/zap\u201d.\n");
+
+  // Made in the bank's pane: the bank is stored into the game as the window steps.
+  TVUSoundBank* bank = session->openBank("sounds.soundbank");
+  const std::string ping = file("ping.wav");
+  ASSERT_TRUE(tvu_sound_bank_import(bank, "zap.wav", reinterpret_cast<const std::uint8_t*>(ping.data()),
+                                    static_cast<std::uint32_t>(ping.size())));
+  windowRound();
+  EXPECT_EQ(marksOf(code), "");
 }
 
 TEST_F(SideFiles, AChosenPictureIsReadByTheCoreOrDecodedHere) {

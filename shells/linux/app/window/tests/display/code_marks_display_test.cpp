@@ -3,20 +3,15 @@
 // them: what is typed in one module marks the other module's call at once, and a
 // picture renamed in the project marks, then unmarks, the script that names it.
 // Each leaves its picture beside the scratch folder.
-#include <SDL2/SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "editor/capi/tvu.h"
-#include "shells/linux/app/window/project_window.h"
-#include "shells/linux/app/window/tests/display/display_fixture.h"
+#include "shells/linux/app/window/tests/display/project_window_fixture.h"
 #include "shells/linux/host/access_node.h"
-#include "shells/linux/render/png_file.h"
 
 namespace {
-
-using tavlo_app::ProjectWindow;
 
 constexpr const char* kScores = "def add_score(n):\n    pass\n";
 constexpr const char* kMain = "def start():\n    scores.add_score(1)\n    s = Sprite(\"ball\")\n";
@@ -27,10 +22,10 @@ constexpr const char* kTwoModules =
 
 constexpr double kTick = 1.0 / 60;
 
-class CodeMarksWindowTest : public tavlo_app_test::DisplayTest {
+class CodeMarksWindowTest : public tavlo_app_test::ProjectWindowTest {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
+    ProjectWindowTest::SetUp();
     if (HasFatalFailure()) return;
     auto session = arenaSession();
     ASSERT_NE(session, nullptr);
@@ -38,34 +33,12 @@ class CodeMarksWindowTest : public tavlo_app_test::DisplayTest {
       tvu_game_set_file(session->game(), name, reinterpret_cast<const std::uint8_t*>(text),
                         static_cast<std::uint32_t>(std::string(text).size()));
     }
-    std::string error;
-    window = ProjectWindow::open(*system, session, error);
-    ASSERT_NE(window, nullptr) << error;
-    windows->add(window.get());
-    window->port().beforePresent = [this](int width, int height) {
-      shown.bytes = system->device().readPixels(tavlo_gpu::kNoHandle, width, height);
-      shown.width = width;
-      shown.height = height;
-      ++presented;
-    };
-    ASSERT_TRUE(pumpUntil([this] { return presented > 0; }));
+    ASSERT_NO_FATAL_FAILURE(openWindow(session));
     TVUChrome* chrome = window->session().chrome();
     ASSERT_EQ(tvu_chrome_set_layout(chrome, kTwoModules, static_cast<std::uint32_t>(std::string(kTwoModules).size())), 1);
     window->session().drain();
     ASSERT_TRUE(waitUntilSaid(1, "main, 4 lines, 0 problems")) << said(1);
-    ASSERT_TRUE(xdotool("windowfocus --sync " + xWindow()));
-    ASSERT_TRUE(pumpUntil([this] { return window->port().focused(); })) << "the window never took focus";
-  }
-  void TearDown() override {
-    if (window != nullptr) windows->remove(window.get());
-    window.reset();
-    DisplayTest::TearDown();
-  }
-  std::string xWindow() const {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window->port().window(), &info) != SDL_TRUE) return "";
-    return std::to_string(info.info.x11.window);
+    ASSERT_NO_FATAL_FAILURE(focusWindow());
   }
   // The nth code pane from the left.
   const tavlo_host::HostSession::Pane* pane(std::size_t nth) {
@@ -93,16 +66,6 @@ class CodeMarksWindowTest : public tavlo_app_test::DisplayTest {
       return said(nth) == wanted;
     });
   }
-  void picture(const std::string& name) {
-    const int before = presented;
-    window->view().forceFrame = true;
-    ASSERT_TRUE(pumpUntil([&] { return presented > before; }));
-    ASSERT_TRUE(tavlo_render::png::write(shown.bytes, shown.width, shown.height, path("../" + name)));
-  }
-
-  std::unique_ptr<ProjectWindow> window;
-  tavlo_render::Picture shown;
-  int presented = 0;
 };
 
 TEST_F(CodeMarksWindowTest, ARenameTypedInOneModuleMarksTheCallInTheOther) {
