@@ -259,9 +259,10 @@ class Browser:
             except AssertionError as error:
                 raise AssertionError("%s while waiting for %s" % (error, what))
 
-    def open(self, url):
-        """A new tab showing `url`, once its page has loaded."""
-        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    def open(self, url, window=False):
+        """A new tab showing `url`, once its page has loaded; with `window`, in a window
+        of its own, which leaves the other tabs' pages shown as they were."""
+        target = self.send("Target.createTarget", {"url": "about:blank", "newWindow": window})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         tab = Tab(self, target, session)
         self.send("Runtime.enable", session=session)

@@ -8,8 +8,11 @@ last picture matches the desktop player's within a small per-pixel tolerance,
 the mixer made sound, a General MIDI song is heard through the instruments the
 export carries, a held key reaches the game; a damaged and a missing
 game.tavlo each show their sentence, and a game that stops on an error says why
-on the page and on the console. Played as a person plays, in one browser
-profile: a save made just before the tab closes is found by the next visit, and
+on the page and on the console, as does one whose tick never ends. Played as a
+person plays, in one browser profile: a save made just before the tab closes is
+found by the next visit, a game whose saves localStorage cannot hold says that
+closing its tab at once may lose them and keeps them when hidden first (an idle
+older tab of it hidden later too), and
 two games on one server whose addresses differ only in punctuation keep their
 saves apart while two addresses of one page share theirs, an idle older tab never
 writes over a newer save, and saves earlier pages kept are found. Pictures are
@@ -32,6 +35,19 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import counter_game  # noqa: E402  the game that counts its starts and presses in its saved data
 import midi_game  # noqa: E402  the General MIDI game written for the test
 
+# Six megabytes the counting game saves on every tick, more than localStorage holds.
+LARGE_SAVES = '''BULK = "saved" * 1200000
+
+'''
+SAVING_BULK = '''def update():
+    storage.save("bulk", BULK)
+'''
+# The same saved once as the game starts, so a tab that nobody plays saves nothing more.
+SAVING_BULK_AT_START = '''    storage.save("count", count)
+    storage.save("bulk", BULK)
+'''
+LARGE_SAVES_NOTICE = ("This game keeps more saved data than the browser holds at once: closing its tab while it "
+                      "plays may lose the last seconds. Switch to another tab first, and they are kept.")
 # A game whose tick 5 never ends.
 STUCK_MAIN = '''def update():
     if time.frame == 5:
@@ -208,9 +224,10 @@ class WebExport(unittest.TestCase):
             with zipfile.ZipFile(export) as zipped:
                 zipped.extractall(os.path.join(self.site_root, folder))
 
-    def start_counter(self, browser, page):
-        """The counting game started in a new tab at the site's `page`, as a person starts it; the tab and its first line."""
-        tab = browser.open(self.site.url(page))
+    def start_counter(self, browser, page, window=False):
+        """The counting game started in a new tab at the site's `page` (in a window of
+        its own with `window`), as a person starts it; the tab and its first line."""
+        tab = browser.open(self.site.url(page), window)
         tab.shown("start")
         tab.key("keydown", "Enter")
         return tab, tab.console_line(COUNTED)
@@ -232,6 +249,90 @@ class WebExport(unittest.TestCase):
             tab.close()
             _tab, said = self.start_counter(browser, "closing/index.html")
             self.assertEqual(said, "count 2 presses 1")
+        finally:
+            browser.close()
+
+    def export_large(self, folder, saving, instead):
+        """The counting game with saves localStorage cannot hold, `saving` put in place of `instead`."""
+        project = counter_game.write_counter_game(os.path.join(self.scratch, "projects", folder))
+        with open(os.path.join(project, "main.py")) as source:
+            main_py = source.read()
+        self.assertIn(instead, main_py)
+        with open(os.path.join(project, "main.py"), "w") as out:
+            out.write(LARGE_SAVES + main_py.replace(instead, saving))
+        self.export_to(project, [folder])
+
+    def hidden_copies(self, tab, presses, holding=True):
+        """Waits, after `tab` was hidden, until the copies its page keeps of saves too
+        large for localStorage hold one that holds `presses` presses (or, `holding`
+        false, one that does not), as a person who switched away lets a moment pass;
+        for each copy there, whether it holds them."""
+        return tab.evaluate(
+            "new Promise(function (done) {"
+            "  (function look() {"
+            "    const request = indexedDB.open('tavlo-kept');"
+            "    request.onsuccess = function () {"
+            "      const database = request.result;"
+            "      const all = database.transaction(['copies']).objectStore('copies').getAll();"
+            "      all.onsuccess = function () {"
+            "        database.close();"
+            "        const held = all.result.map(function (copy) {"
+            "          return new TextDecoder().decode(copy.bytes).indexOf(%s) >= 0; });"
+            "        if (held.indexOf(%s) >= 0) return done(held);"
+            "        setTimeout(look, 10);"
+            "      };"
+            "    };"
+            "  })();"
+            "})" % (json.dumps('"presses":{"t":"i","v":%d}' % presses), json.dumps(holding)))
+
+    def test_a_save_too_large_for_local_storage_is_kept_by_a_hidden_tab_and_said_to_be_at_risk(self):
+        # Saves of several megabytes on every tick, more than localStorage holds: the
+        # page says once that closing its tab at once may lose the last seconds, and a
+        # tab hidden before it closes keeps the press it saved just before, each time.
+        self.export_large("large", SAVING_BULK, "def update():\n")
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            tab, said = self.start_counter(browser, "large/index.html")
+            self.assertEqual(said, "count 1 presses 0")
+            tab.shown("notice")
+            self.assertEqual(tab.evaluate("document.getElementById('notice').textContent"), LARGE_SAVES_NOTICE)
+            for presses in (1, 2):
+                with self.subTest(presses=presses):
+                    tab.key("keydown", "Space")
+                    tab.console_line(r"^pressed %d$" % presses)
+                    tab.show_and_hide()
+                    self.hidden_copies(tab, presses)
+                    tab.close()
+                    tab, said = self.start_counter(browser, "large/index.html")
+                    self.assertEqual(said, "count %d presses %d" % (presses + 1, presses))
+        finally:
+            browser.close()
+
+    def test_an_idle_older_tab_never_replaces_a_newer_save_too_large_for_local_storage(self):
+        # Two windows of one game side by side: each hidden writes a copy of its saves,
+        # reading nothing first, and the idle one (saving nothing after its start)
+        # hidden after the newer one closed leaves the newer one's copy be, which is all
+        # that keeps a press when a busy tab's last write to its store is dropped (a
+        # press after a quiet spell, as here, reaches the store at once too).
+        self.export_large("large-tabs", SAVING_BULK_AT_START, '    storage.save("count", count)\n')
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            idle, said = self.start_counter(browser, "large-tabs/index.html")
+            self.assertEqual(said, "count 1 presses 0")
+            newer, said = self.start_counter(browser, "large-tabs/index.html", window=True)
+            # Started before or after the idle window's start reached the store.
+            self.assertRegex(said, "^count [12] presses 0$")
+            newer.key("keydown", "Space")
+            newer.console_line(r"^pressed 1$")
+            newer.show_and_hide()
+            self.hidden_copies(newer, 1)
+            newer.close()
+            idle.show_and_hide()
+            held = self.hidden_copies(idle, 1, holding=False)
+            self.assertIn(True, held, "the idle window's copy replaced the newer one's")
+            idle.close()
+            _tab, said = self.start_counter(browser, "large-tabs/index.html")
+            self.assertRegex(said, "^count [23] presses 1$")
         finally:
             browser.close()
 

@@ -19,9 +19,13 @@ EM_JS(void, tavlo_page_finished, (const char* summary), {
 });
 
 // A closing page runs no callback after its pagehide, and hiding it may be the last
-// chance a phone gives it; either one writes what the game saved since the loop last did.
+// chance a phone gives it; either one writes what the game saved since the loop last did,
+// with a copy of what localStorage cannot hold.
 EM_JS(void, tavlo_page_on_hide, (void* player), {
-  function hidden() { _tavlo_write_saves(player); }
+  function hidden() {
+    _tavlo_write_saves(player);
+    if (Module.tavloWriteLeavingCopies) Module.tavloWriteLeavingCopies();
+  }
   document.addEventListener("visibilitychange", function() {
     if (document.visibilityState === "hidden") hidden();
   });

@@ -3,9 +3,14 @@
 // between visits, one store per page folder; localStorage holds a copy of each file
 // the game saved until IndexedDB has it, since a page going away gets no answer from
 // IndexedDB again and a write it began there may be dropped, where localStorage
-// keeps a write at once. Every copy carries the time of the save it holds, and no
-// write replaces a newer save: two tabs of one game each write only what their own
-// game saved, and an idle tab's older state never wins over a newer one.
+// keeps a write at once. A file too large for localStorage is copied, as the page is
+// hidden or goes away, into a database of copies of its own, in one write that asks
+// nothing first and that no write of the store's can be queued ahead of, so it lands
+// when the page is given the moment to make it; since a busy tab closed at once may
+// not be, the page says once that such a game's last seconds may be lost. Every copy
+// carries the time of the save it holds, and no write replaces a newer save: two tabs
+// of one game each write only what their own game saved, and an idle tab's older
+// state never wins over a newer one.
 (function () {
   "use strict";
 
@@ -24,6 +29,16 @@
   // The size of the smallest file whose copy localStorage had no room for: copies as
   // large are not tried again, each try costing a copy of the whole file.
   let noRoomFrom = Infinity;
+  // The database of the copies localStorage cannot hold: each a record {time, bytes}
+  // under its file's path and the page's key.
+  const copyDatabase = "tavlo-kept";
+  const copyRecords = "copies";
+  let copies = null;  // that database, once open
+  // Each page keeps its copies under keys of its own, "PATH/PAGE", so that no tab's
+  // copy, put without reading what is there, replaces another tab's newer one.
+  const page = Date.now().toString(36) + "-" + Math.random().toString(36).slice(2);
+  // The names of the files whose latest save localStorage holds no copy of.
+  const uncopied = {};
 
   function warnOnce(what, error) {
     // Said once each: the game keeps running, and the other store still gets its data.
@@ -141,21 +156,71 @@
 
   function writeLocalStorage(folder) {
     const store = localStore();
-    if (!store) return;
     filesOf(folder).forEach(function (name) {
       const path = folder + "/" + name;
       const key = copyPrefix + path;
       const stat = FS.stat(path);
       const time = stat.mtime.getTime();
-      if (stat.size >= noRoomFrom) return;
+      uncopied[name] = true;
+      if (!store || stat.size >= noRoomFrom) return;
       try {
-        if (copyTime(store.getItem(key)) >= time) return;  // this save, or a newer one, is there
-        store.setItem(key, copyText(time, FS.readFile(path)));
+        if (copyTime(store.getItem(key)) < time) store.setItem(key, copyText(time, FS.readFile(path)));
+        delete uncopied[name];  // this save, or a newer one, is there
       } catch (error) {
-        if (error && error.name === "QuotaExceededError") noRoomFrom = Math.min(noRoomFrom, stat.size);
+        if (error && error.name === "QuotaExceededError") {
+          // Only a page given the time to write as it goes away keeps this save's last seconds: the page says so.
+          if (noRoomFrom === Infinity && Module.tavloNotice) Module.tavloNotice("large");
+          noRoomFrom = Math.min(noRoomFrom, stat.size);
+        }
         warnOnce("Keeping the game's data in the browser", error);
       }
     });
+  }
+
+  function openCopies(done) {
+    let request = null;
+    try {
+      request = window.indexedDB.open(copyDatabase, 1);
+    } catch (error) {
+      return done();  // no IndexedDB: the store itself is gone too
+    }
+    request.onupgradeneeded = function () { request.result.createObjectStore(copyRecords); };
+    request.onsuccess = function () {
+      copies = request.result;
+      done();
+    };
+    request.onerror = function (event) {
+      warnOnce("Opening the game's kept data in the browser", request.error);
+      event.preventDefault();
+      done();
+    };
+  }
+
+  // As the page goes away: the saves localStorage holds no copy of go to the database
+  // of copies, put at once and committed, with nothing read first.
+  // `kept` holds, by name, the time of the save last put there.
+  function writeLeavingCopies(folder, kept) {
+    const names = Object.keys(uncopied).filter(function (name) {
+      const time = fileTime(folder + "/" + name);
+      return time !== -Infinity && kept[name] !== time;
+    });
+    if (!copies || names.length === 0) return;
+    try {
+      const transaction = copies.transaction([copyRecords], "readwrite");
+      const store = transaction.objectStore(copyRecords);
+      names.forEach(function (name) {
+        const path = folder + "/" + name;
+        kept[name] = fileTime(path);
+        store.put({ time: kept[name], bytes: FS.readFile(path) }, path + "/" + page);
+      });
+      transaction.onerror = function (event) {
+        warnOnce("Keeping the game's data in the browser", transaction.error);
+        event.preventDefault();
+      };
+      if (typeof transaction.commit === "function") transaction.commit();
+    } catch (error) {
+      warnOnce("Keeping the game's data in the browser", error);
+    }
   }
 
   // A copy whose save IndexedDB now holds (or a newer one) is done with; one that a
@@ -287,12 +352,57 @@
     return found;
   }
 
+  // The database of copies, read as the page opens: a copy newer than the folder's
+  // file is taken back (the newest, of several pages' copies), one the folder's store
+  // holds (or holds a newer save of) goes.
+  // Nothing else touches the database while the page runs, so that no transaction is
+  // queued ahead of the copy written as it goes away. `done` is told whether it held
+  // any copy newer than the store's.
+  function takeDatabaseCopies(folder, copyFolders, done) {
+    if (!copies) return done(false);
+    let taken = false;
+    let transaction = null;
+    try {
+      transaction = copies.transaction([copyRecords], "readwrite");
+    } catch (error) {
+      warnOnce("Reading the game's kept data in the browser", error);
+      return done(false);
+    }
+    const store = transaction.objectStore(copyRecords);
+    copyFolders.forEach(function (from) {
+      const prefix = from + "/";
+      const cursor = store.openCursor(IDBKeyRange.bound(prefix, prefix + "\uffff"));
+      cursor.onsuccess = function () {
+        const at = cursor.result;
+        if (!at) return;
+        const parts = String(at.key).slice(prefix.length).split("/");
+        const name = parts[0];
+        const copy = at.value;
+        const path = folder + "/" + name;
+        if (parts.length !== 2 || name === "" || !copy || typeof copy.time !== "number" ||
+            !(copy.bytes instanceof Uint8Array) || copy.time <= fileTime(path)) {
+          at.delete();
+        } else {
+          placeFile(path, copy.bytes, copy.time);
+          taken = true;
+        }
+        at.continue();
+      };
+    });
+    transaction.oncomplete = function () { done(taken); };
+    transaction.onabort = function () {
+      warnOnce("Reading the game's kept data in the browser", transaction.error);
+      done(taken);
+    };
+  }
+
   // The folder the player saves in for the page at `pathname`.
   Module.tavloSaveFolder = saveFolder;
 
   // Mounts the page's store at its save folder, reads it, takes what earlier stores and
   // copies hold that is newer, and calls `ready`. From then on the program writes through
-  // Module.tavloWriteLocalStorage and Module.tavloWriteIndexedDb.
+  // Module.tavloWriteLocalStorage and Module.tavloWriteIndexedDb, and, as the page goes
+  // away, Module.tavloWriteLeavingCopies.
   Module.tavloOpenSaves = function (pathname, ready) {
     const folder = saveFolder(pathname);
     const earlier = earlierFolders(pathname);
@@ -302,19 +412,28 @@
     FS.syncfs(true, function (error) {
       if (error) warnOnce("Reading the game's data in the browser", error);
       takeEarlierStores(folder, earlier, function (takenFromStores) {
-        const copies = takeCopies(folder, copyFolders);
-        const seen = {};
-        stampSaves(folder, seen);
-        Module.tavloWriteLocalStorage = function () {
-          stampSaves(folder, seen);
-          writeLocalStorage(folder);
-        };
-        Module.tavloWriteIndexedDb = function () {
-          stampSaves(folder, seen);
-          writeIndexedDb(folder, copyFolders);
-        };
-        if (takenFromStores || copies) writeIndexedDb(folder, copyFolders);
-        ready();
+        openCopies(function () {
+          takeDatabaseCopies(folder, copyFolders, function (keptCopies) {
+            const copied = takeCopies(folder, copyFolders);
+            const seen = {};
+            const kept = {};
+            stampSaves(folder, seen);
+            Module.tavloWriteLocalStorage = function () {
+              stampSaves(folder, seen);
+              writeLocalStorage(folder);
+            };
+            Module.tavloWriteIndexedDb = function () {
+              stampSaves(folder, seen);
+              writeIndexedDb(folder, copyFolders);
+            };
+            Module.tavloWriteLeavingCopies = function () {
+              stampSaves(folder, seen);
+              writeLeavingCopies(folder, kept);
+            };
+            if (takenFromStores || keptCopies || copied) writeIndexedDb(folder, copyFolders);
+            ready();
+          });
+        });
       });
     });
   };

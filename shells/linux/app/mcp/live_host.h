@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,6 +118,18 @@ class McpLiveHost {
   std::optional<std::string> clientSetupText(const std::string& command);
   // What the listener makes each protocol session with.
   std::function<McpSession()> makeSession();
+
+  // While the application shows a modal alert its loop stands still: the alert
+  // calls this from its own wait whenever `alertWake` was called, and the
+  // sessions' messages come in here, answered at once; a call that would reach
+  // a project is answered as waiting, so nothing a client gave up on is done
+  // later. The sessions' ends wait for the loop.
+  void serveWhileAlertUp();
+  // Called from the listener's thread whenever a message is on its way in; set
+  // before the endpoint starts.
+  void setAlertWake(std::function<void()> wake);
+  // True while serveWhileAlertUp runs.
+  bool alertUp = false;
 
   // The protocol sessions' messages and ends, on the loop.
   void receive(const McpMessagePtr& message, const std::shared_ptr<SessionBox>& box,
@@ -271,6 +285,20 @@ class McpLiveHost {
   struct Life {
     McpLiveHost* host;
   };
+  // The sessions' messages and ends on their way to the loop, oldest first.
+  struct Inbox {
+    struct Entry {
+      bool end = false;
+      std::function<void()> task;
+    };
+    std::mutex lock;
+    std::deque<Entry> entries;
+    std::function<void()> wake;
+    // Runs what came in; during an alert an end goes back to the loop.
+    void run(bool alert, tavlo_host::MainLoop& loop);
+    void push(Entry entry, tavlo_host::MainLoop& loop, const std::shared_ptr<Inbox>& self);
+  };
+  std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
   // Looks at the listed sessions again when the first of them goes idle.
   void scheduleIdleLook();
   std::uint64_t idleLook_ = 0;  // the loop timer, 0 when none

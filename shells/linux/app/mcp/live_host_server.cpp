@@ -157,27 +157,32 @@ std::string McpLiveHost::url() { return "http://127.0.0.1:" + std::to_string(cur
 std::function<McpSession()> McpLiveHost::makeSession() {
   std::weak_ptr<Life> life = life_;
   tavlo_host::MainLoop* loop = &loop_;
-  return [life, loop]() -> McpSession {
+  std::shared_ptr<Inbox> inbox = inbox_;
+  return [life, loop, inbox]() -> McpSession {
     if (life.expired()) {
       return {[](McpMessagePtr, std::function<void(std::string)> done) { done(std::string()); }, [] {}};
     }
     auto box = std::make_shared<SessionBox>();
     McpSession session;
-    session.answer = [life, loop, box](McpMessagePtr message, std::function<void(std::string)> done) {
-      loop->post([life, box, message = std::move(message), done = std::move(done)] {
-        const auto held = life.lock();
-        if (held && held->host != nullptr) {
-          held->host->receive(message, box, done);
-        } else {
-          done(std::string());
-        }
-      });
+    session.answer = [life, loop, inbox, box](McpMessagePtr message, std::function<void(std::string)> done) {
+      inbox->push({false,
+                   [life, box, message = std::move(message), done = std::move(done)] {
+                     const auto held = life.lock();
+                     if (held && held->host != nullptr) {
+                       held->host->receive(message, box, done);
+                     } else {
+                       done(std::string());
+                     }
+                   }},
+                  *loop, inbox);
     };
-    session.end = [life, loop, box] {
-      loop->post([life, box] {
-        const auto held = life.lock();
-        if (held && held->host != nullptr) held->host->sessionEnded(box);
-      });
+    session.end = [life, loop, inbox, box] {
+      inbox->push({true,
+                   [life, box] {
+                     const auto held = life.lock();
+                     if (held && held->host != nullptr) held->host->sessionEnded(box);
+                   }},
+                  *loop, inbox);
     };
     return session;
   };

@@ -127,7 +127,9 @@ void McpLiveSession::openProject(const JsonValue& requestId, const JsonValue& ar
     return done(errorEnvelope(requestId, "Name the project to open: an id or a unique name from list_projects."));
   }
   const std::string name = given->text;
-  if (resolve(name)) return done(readProject(requestId, name, nullptr));
+  std::string shared;
+  if (resolve(name, &shared)) return done(readProject(requestId, name, nullptr));
+  if (!shared.empty()) return done(errorEnvelope(requestId, shared));
   const std::vector<McpHomeProject> closed = closedHomeProjects();
   std::vector<McpHomeProject> matches;
   for (const McpHomeProject& project : closed) {

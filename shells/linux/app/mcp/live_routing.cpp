@@ -51,8 +51,10 @@ std::string McpLiveSession::projectPath(JsonValue message, JsonValue params, Jso
     name = given->text;
   }
   tvu::jsonRemove(arguments, "project");
-  const std::shared_ptr<ProjectWindow> project = openedNow ? openedNow : resolve(name);
+  std::string shared;
+  const std::shared_ptr<ProjectWindow> project = openedNow ? openedNow : resolve(name, &shared);
   if (!project) {
+    if (!shared.empty()) return errorEnvelope(requestId, shared);
     if (!name) {
       return errorEnvelope(requestId, host.openProjects().empty()
                                           ? "No project is open in Tavlo: ask the person to open one (or make one "
@@ -98,11 +100,20 @@ std::string McpLiveSession::projectPath(JsonValue message, JsonValue params, Jso
   return withProjectLine(answered, *project);
 }
 
-std::shared_ptr<ProjectWindow> McpLiveSession::resolve(const std::optional<std::string>& name) {
+std::shared_ptr<ProjectWindow> McpLiveSession::resolve(const std::optional<std::string>& name,
+                                                       std::string* refusal) {
   const McpLiveHost::WindowList open = host.openProjects();
   if (name && !name->empty()) {
+    // A project copied whole (a folder in a file manager) keeps its id: an id
+    // two windows share is no way to tell them apart.
+    McpLiveHost::WindowList byId;
     for (const auto& window : open) {
-      if (window->projectId() == *name) return window;
+      if (window->projectId() == *name) byId.push_back(window);
+    }
+    if (byId.size() == 1) return byId.front();
+    if (byId.size() > 1) {
+      if (refusal != nullptr) *refusal = sharedIdSentence(*name, byId);
+      return nullptr;
     }
     const std::string wanted = tavlo_host::lowerCasedName(*name);
     std::shared_ptr<ProjectWindow> match;
@@ -226,6 +237,21 @@ std::vector<std::shared_ptr<ProjectWindow>> McpLiveSession::servedProjects() con
 
 std::string McpLiveSession::notOpenSentence(const std::string& name) {
   return "No project open in Tavlo is called " + name + ": list_projects says which are open.";
+}
+
+std::string McpLiveSession::sharedIdSentence(const std::string& id,
+                                             const std::vector<std::shared_ptr<ProjectWindow>>& windows) {
+  std::string named;
+  for (size_t i = 0; i < windows.size(); ++i) {
+    if (i > 0) named += i + 1 == windows.size() ? " and " : ", ";
+    const ProjectWindow& window = *windows[i];
+    const std::optional<std::string> place = window.folderUrl() ? window.folderUrl() : window.url();
+    named += window.title() + " (" + place.value_or("not saved") + ")";
+  }
+  const bool two = windows.size() == 2;
+  return (two ? std::string("Two") : std::to_string(windows.size())) + " projects open in Tavlo have the id " + id +
+         ": " + named + ". A copied project keeps its id: name the one you mean by its name, or ask the person to " +
+         (two ? "close the other." : "close the others.");
 }
 
 }  // namespace tavlo_mcp

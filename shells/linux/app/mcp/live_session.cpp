@@ -151,6 +151,13 @@ void McpLiveSession::receive(const McpMessagePtr& message, Reply reply) {
   const std::optional<std::string> name = toolName(parsed);
   if (!name) return reply(withoutToolName(parsed));
   if (isDocumentationTool(*name)) return dispatch(message, std::move(reply));
+  if (host.alertUp) {
+    // The person is answering an alert: nothing in a project is read or changed
+    // under it, and nothing is kept to be done once it closes.
+    return reply(errorEnvelope(idOf(parsed),
+                               "Tavlo is waiting for the person to answer a question in its window, so this call did "
+                               "nothing. Call it again once they have answered."));
+  }
   for (const McpAllowedApp& app : host.readAllowed()) {
     if (app.client == client) return dispatch(message, std::move(reply));
   }

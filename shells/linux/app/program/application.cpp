@@ -195,6 +195,13 @@ int runEditor(const Arguments& arguments) {
     app.quitLoop = [&loop] { loop.quit(); };
     app.pasteboard = &tavlo_app::SdlPasteboard::shared();
     tavlo_mcp::McpLiveHost& live = tavlo_mcp::McpLiveHost::shared(loop);
+    // An alert holds the loop until it is answered: the endpoint answers from its wait.
+    live.setAlertWake([&services] { services.wakeAlert(); });
+    services.serveDuringAlerts([&live] { live.serveWhileAlertUp(); });
+    struct AlertWake {
+      tavlo_mcp::McpLiveHost& live;
+      ~AlertWake() { live.setAlertWake(nullptr); }  // the services go before the host
+    } alertWake{live};
     AssistantLink assistant(app, live);
     installShellFlows(app);
     // Each project window's game window.

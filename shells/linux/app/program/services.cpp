@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <thread>
 
 #include "shells/linux/app/window/alert_box.h"
 #include "shells/linux/app/window/beep.h"
@@ -19,14 +20,16 @@ namespace tavlo_program {
 namespace {
 
 // Runs in the child, before SDL's own code there. Linked to the thread that
-// forked, which for alerts is the editor's main thread: it ends only with the editor.
+// forked, which for alerts is the thread waiting for the box: it ends only
+// once the box has been answered, or with the editor.
 void dieWithTheEditor() { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
 
 }  // namespace
 
 void childrenDieWithTheEditor() { ::pthread_atfork(nullptr, nullptr, &dieWithTheEditor); }
 
-DesktopServices::DesktopServices(std::optional<std::string> answersFile, std::ostream& log) : log_(log) {
+DesktopServices::DesktopServices(std::optional<std::string> answersFile, std::ostream& log)
+    : show(&tavlo_app::showAlert), log_(log) {
   if (!answersFile.has_value()) return;
   scripted_ = true;
   std::ifstream in(*answersFile);
@@ -55,7 +58,35 @@ int DesktopServices::alert(SDL_Window* parent, const std::string& message, const
          << std::flush;
     return chosen;
   }
-  return tavlo_app::showAlert(parent, message, info, buttons);
+  if (!serve_) return show(parent, message, info, buttons);
+  // The message box holds its thread until it is answered (SDL's shows it from
+  // a process of its own and waits for it): the loop's thread serves meanwhile.
+  int chosen = 1;
+  bool answered = false;
+  std::thread shown([&] {
+    const int button = show(parent, message, info, buttons);
+    std::lock_guard<std::mutex> held(alertLock_);
+    chosen = button;
+    answered = true;
+    alertWoken_.notify_all();
+  });
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> held(alertLock_);
+      alertWoken_.wait(held, [&] { return answered || alertPending_; });
+      if (answered) break;
+      alertPending_ = false;
+    }
+    serve_();
+  }
+  shown.join();
+  return chosen;
+}
+
+void DesktopServices::wakeAlert() {
+  std::lock_guard<std::mutex> held(alertLock_);
+  alertPending_ = true;
+  alertWoken_.notify_all();
 }
 
 void DesktopServices::beep(SDL_Window* window) {

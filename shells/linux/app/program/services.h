@@ -8,8 +8,10 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,9 +28,18 @@ class DesktopServices {
   // Scripted when `answersFile` is given (a missing file answers every alert with 1).
   DesktopServices(std::optional<std::string> answersFile, std::ostream& log);
 
-  // The chosen button, counted from 1.
+  // The chosen button, counted from 1. While a shown alert is up, `serve` runs
+  // on this thread each time wakeAlert is called.
   int alert(SDL_Window* parent, const std::string& message, const std::string& info,
             const std::vector<std::string>& buttons);
+  // What must go on while an alert holds the loop (the assistant endpoint's answers).
+  void serveDuringAlerts(std::function<void()> serve) { serve_ = std::move(serve); }
+  // Any thread: the alert's wait runs `serve` once more.
+  void wakeAlert();
+  // Shows an alert and waits for its answer; on a thread of its own while one is up.
+  using AlertShower = std::function<int(SDL_Window*, const std::string&, const std::string&,
+                                        const std::vector<std::string>&)>;
+  AlertShower show;
   void beep(SDL_Window* window);
   // A link the application shows itself (`openInside` answers true) stays in
   // it; any other goes to the desktop.
@@ -46,6 +57,10 @@ class DesktopServices {
   std::vector<std::string> answers_;
   std::size_t next_ = 0;
   std::ostream& log_;
+  std::function<void()> serve_;
+  std::mutex alertLock_;
+  std::condition_variable alertWoken_;
+  bool alertPending_ = false;  // wakeAlert was called since `serve` last ran
 };
 
 }  // namespace tavlo_program

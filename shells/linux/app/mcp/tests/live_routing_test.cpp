@@ -55,6 +55,29 @@ TEST_F(LiveSessions, AProjectIsChosenByIdOrByAUniqueName) {
   }
 }
 
+// A folder copied in a file manager keeps its id: the id then names neither copy.
+TEST_F(LiveSessions, AnIdTwoOpenProjectsShareIsRefusedNamingBoth) {
+  Client client = allowedClient();
+  auto original = openWindow("Maze", "maze-id");
+  auto copy = openWindow("Maze copy", "maze-id");
+  const std::string settings = fileText(*copy, "settings.tavloproj");
+  const std::string refusal =
+      "Two projects open in Tavlo have the id maze-id: Maze copy (/projects/Maze copy.tavlo) and Maze "
+      "(/projects/Maze.tavlo). A copied project keeps its id: name the one you mean by its name, or ask the person "
+      "to close the other.";
+  EXPECT_EQ(refusalOf(answer(client, call(1, "read_file", R"({"file":"main.py","project":"maze-id"})"))), refusal);
+  const std::string set =
+      answer(client, call(2, "set_project_setting", R"({"key":"title","value":"Other","project":"maze-id"})"));
+  EXPECT_EQ(refusalOf(set), refusal);
+  EXPECT_EQ(fileText(*copy, "settings.tavloproj"), settings) << "the copy in front is left alone";
+  EXPECT_TRUE(original->takeIns.empty() && copy->takeIns.empty());
+  EXPECT_EQ(refusalOf(answer(client, call(3, "open_project", R"({"project":"maze-id"})"))), refusal);
+  EXPECT_TRUE(opened.empty());
+  // Each is still there by its own name.
+  EXPECT_EQ(contentText(answer(client, call(4, "read_project", R"({"project":"maze"})")), 0),
+            "Project: Maze (id maze-id)");
+}
+
 TEST_F(LiveSessions, AStretchOfWorkStaysInItsWindowForTwoMinutes) {
   Client client = allowedClient();
   openWindow("First", "one");
