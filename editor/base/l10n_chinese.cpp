@@ -480,6 +480,7 @@ constexpr L10nSource kSource[] = {
     {"This text is missing its closing triple quote.", "这段文本缺少结束的三引号。", nullptr},
     {"Unrecognised escape sequence.", "无法识别的转义序列。", nullptr},
     {"Invalid character.", "无效字符。", nullptr},
+    {"{character} can’t be used outside a text or a comment.", "{character} 只能用在文本或注释中。", nullptr},
     {"Invalid number literal.", "无效的数字字面量。", nullptr},
     {"Integer literal out of range.", "整数字面量超出范围。", nullptr},
     {"This indentation doesn't line up with the lines above.", "这里的缩进与上面的行没有对齐。", nullptr},

@@ -481,6 +481,7 @@ constexpr L10nSource kSource[] = {
     {"This text is missing its closing quote.", "Il manque le guillemet fermant de ce texte.", nullptr},
     {"This text is missing its closing triple quote.", "Il manque les triples guillemets fermants de ce texte.", nullptr},
     {"Invalid character.", "Caractère non valide.", nullptr},
+    {"{character} can’t be used outside a text or a comment.", "{character} ne peut figurer que dans un texte ou un commentaire.", nullptr},
     {"Invalid number literal.", "Nombre mal écrit.", nullptr},
     {"Integer literal out of range.", "Entier hors limites.", nullptr},
     {"This indentation doesn't line up with the lines above.", "Cette indentation ne s’aligne pas avec les lignes au-dessus.", nullptr},

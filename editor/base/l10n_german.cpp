@@ -480,6 +480,7 @@ constexpr L10nSource kSource[] = {
     {"This text is missing its closing triple quote.", "Diesem Text fehlen die schließenden dreifachen Anführungszeichen.", nullptr},
     {"Unrecognised escape sequence.", "Unbekannte Escape-Sequenz.", nullptr},
     {"Invalid character.", "Ungültiges Zeichen.", nullptr},
+    {"{character} can’t be used outside a text or a comment.", "{character} darf nur in einem Text oder einem Kommentar stehen.", nullptr},
     {"Invalid number literal.", "Ungültige Zahl.", nullptr},
     {"Integer literal out of range.", "Ganzzahl außerhalb des gültigen Bereichs.", nullptr},
     {"This indentation doesn't line up with the lines above.", "Diese Einrückung passt nicht zu den Zeilen darüber.", nullptr},

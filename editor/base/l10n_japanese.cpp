@@ -480,6 +480,7 @@ constexpr L10nSource kSource[] = {
     {"This text is missing its closing triple quote.", "この文字列の閉じる三重引用符がありません。", nullptr},
     {"Unrecognised escape sequence.", "不明なエスケープシーケンスです。", nullptr},
     {"Invalid character.", "無効な文字です。", nullptr},
+    {"{character} can’t be used outside a text or a comment.", "{character} はテキストかコメントの中でしか使えません。", nullptr},
     {"Invalid number literal.", "無効な数値リテラルです。", nullptr},
     {"Integer literal out of range.", "整数リテラルが範囲外です。", nullptr},
     {"This indentation doesn't line up with the lines above.", "このインデントが上の行とそろっていません。", nullptr},

@@ -480,6 +480,7 @@ constexpr L10nSource kSource[] = {
     {"This text is missing its closing triple quote.", "이 문자열에 닫는 삼중 따옴표가 없습니다.", nullptr},
     {"Unrecognised escape sequence.", "알 수 없는 이스케이프 시퀀스입니다.", nullptr},
     {"Invalid character.", "잘못된 문자입니다.", nullptr},
+    {"{character} can’t be used outside a text or a comment.", "{character}은(는) 텍스트나 주석 안에서만 쓸 수 있습니다.", nullptr},
     {"Invalid number literal.", "잘못된 숫자 리터럴입니다.", nullptr},
     {"Integer literal out of range.", "정수 리터럴이 범위를 벗어났습니다.", nullptr},
     {"This indentation doesn't line up with the lines above.", "이 들여쓰기가 위 줄과 맞지 않습니다.", nullptr},

@@ -480,6 +480,7 @@ constexpr L10nSource kSource[] = {
     {"This text is missing its closing triple quote.", "A este texto le faltan las comillas triples de cierre.", nullptr},
     {"Unrecognised escape sequence.", "Secuencia de escape desconocida.", nullptr},
     {"Invalid character.", "Carácter no válido.", nullptr},
+    {"{character} can’t be used outside a text or a comment.", "{character} solo puede ir dentro de un texto o un comentario.", nullptr},
     {"Invalid number literal.", "Número mal escrito.", nullptr},
     {"Integer literal out of range.", "Entero fuera de rango.", nullptr},
     {"This indentation doesn't line up with the lines above.", "Esta sangría no se alinea con las líneas de arriba.", nullptr},

@@ -549,6 +549,10 @@ std::vector<Diagnostic> asset_diagnostics(const Editor& editor, const AssetIndex
   return out;
 }
 
+bool asset_warning(const Diagnostic& d) {
+  return !d.error && (d.code == kAssetUnknownName || d.code == kAssetNoAnimation || d.code == kAssetTileAndAnimation);
+}
+
 bool parse_open_target(std::string_view text, std::string* module, std::string* rest) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;

@@ -69,6 +69,8 @@ std::string clip_detail(const assets::Clip& clip);
 uint32_t literal_colour(std::string_view text);
 std::vector<AssetWarning> asset_warnings(const Editor& editor, const assets::AssetIndex& assets);
 std::vector<Diagnostic> asset_diagnostics(const Editor& editor, const assets::AssetIndex& assets);
+// Whether a diagnostic is one asset_diagnostics makes.
+bool asset_warning(const Diagnostic& d);
 bool parse_open_target(std::string_view text, std::string* module, std::string* rest);
 
 std::string ascii_lower(std::string_view text);

@@ -179,12 +179,7 @@ void CodeView::run_checker_now() {
   diagnostics = checker.run(editor.buffer);
   if (session != nullptr) {
     assets.sync(session);
-    std::vector<Diagnostic> found = asset_diagnostics(editor, assets);
-    if (!found.empty()) {
-      diagnostics.insert(diagnostics.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-      std::stable_sort(diagnostics.begin(), diagnostics.end(),
-                       [](const Diagnostic& a, const Diagnostic& b) { return a.range.start < b.range.start; });
-    }
+    add_asset_diagnostics();
   }
   checks_run += 1;
   checked_generation = editor.generation;
@@ -192,6 +187,31 @@ void CodeView::run_checker_now() {
   sync_diagnostic_rows();
   clamp_scroll();
   markLayout();
+}
+
+void CodeView::add_asset_diagnostics() {
+  checked_asset_names = assets.namesKey();
+  checked_asset_revision = assets.revision;
+  std::vector<Diagnostic> found = asset_diagnostics(editor, assets);
+  if (found.empty()) return;
+  diagnostics.insert(diagnostics.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.range.start < b.range.start; });
+}
+
+// A picture renamed or a bank's sound deleted changes what the script's names
+// find there and then, not with the next edit: the asset marks are found again
+// (the script's own stand until its next check), so a fix never offers a name
+// that has gone.
+void CodeView::recheck_assets() {
+  if (assets.revision == checked_asset_revision) return;
+  checked_asset_revision = assets.revision;
+  if (assets.namesKey() == checked_asset_names) return;
+  std::erase_if(diagnostics, asset_warning);
+  add_asset_diagnostics();
+  sync_diagnostic_rows();
+  markLayout();
+  changed();
 }
 
 void CodeView::resized(float, float old_height) {

@@ -458,6 +458,10 @@ class CodeView : public View {
   void dismiss_completions();
   void sync_prefs();
   void run_checker_now();
+  // The asset marks of the text as it stands, added to the diagnostics.
+  void add_asset_diagnostics();
+  // Finds the asset marks again when the names of the project's assets moved since they were found.
+  void recheck_assets();
   bool sync_diagnostic_rows();
   // Closes the error rows of a line until the text is set anew.
   void close_error_rows(int32_t line);
@@ -802,6 +806,8 @@ class CodeView : public View {
   std::vector<Diagnostic> diagnostics;
   std::vector<uint64_t> dismissed_diagnostics;
   uint64_t checked_generation = 0;  // 0 forces a check
+  uint64_t checked_asset_names = 0;     // the asset index's names key when the asset marks were found
+  uint32_t checked_asset_revision = 0;  // and its revision, so an unchanged index is not hashed again
   bool caret_diagnostic_hidden = false;
   double edit_time = 0;
   double now = 0;

@@ -269,7 +269,10 @@ uint32_t CodeView::asset_map_picture(const assets::Asset& asset, int32_t* w, int
 }
 
 void CodeView::step_assets() {
-  if (session != nullptr) assets.sync(session);
+  if (session != nullptr) {
+    assets.sync(session);
+    recheck_assets();
+  }
   step_listen();
   if (!playing_asset.empty() && !listen_job) {
     const bool ours =

@@ -33,10 +33,6 @@ struct WarningCardSizes {
 constexpr WarningCardSizes kPointer{12, 22, 14, 20, 34, 24};
 constexpr WarningCardSizes kTouch{14, 26, 16, 22, 40, 28};
 
-bool asset_warning(const Diagnostic& d) {
-  return !d.error && (d.code == kAssetUnknownName || d.code == kAssetNoAnimation || d.code == kAssetTileAndAnimation);
-}
-
 // The buttons' widths; 0 for an absent one.
 void warning_buttons(const kit::Painter& p, const std::string& use, const std::string& made, float* use_width,
                             float* new_width) {

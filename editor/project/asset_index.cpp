@@ -148,6 +148,19 @@ uint64_t hashBytes(const std::vector<uint8_t>* bytes, uint64_t seed) {
   return state;
 }
 
+uint64_t AssetIndex::namesKey() const {
+  uint64_t state = kFnvOffsetBasis;
+  for (const Asset& asset : assets) {
+    const auto kind = static_cast<uint8_t>(asset.kind);
+    tvu::hashBytes(&state, &kind, sizeof kind);
+    tvu::hashText(&state, asset.name.c_str());
+    const uint64_t clips = asset.clips.size();
+    tvu::hashBytes(&state, &clips, sizeof clips);
+    for (const Clip& clip : asset.clips) tvu::hashText(&state, clip.name.c_str());
+  }
+  return state;
+}
+
 bool AssetIndex::sync(game::Session* next) {
   if (next != session) {
     session = next;

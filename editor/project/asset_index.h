@@ -70,6 +70,9 @@ struct AssetIndex {
   // The first asset of the kind whose name is `name` byte for byte, or null.
   const Asset* find(Kind kind, std::string_view name) const;
   const pixel::Palette& palette() const;
+  // A key of every name a script can give an asset (each asset's kind and name,
+  // an image's animations): it moves only when such a name comes or goes.
+  uint64_t namesKey() const;
   // The decoded picture of an image or font asset of this index, or null when
   // it has none or does not decode; a failure is remembered until the bytes change.
   const Picture* thumbnail(const Asset& asset);

@@ -28,6 +28,20 @@ std::span<const Value> sequence_items(const Value& value) {
   return {};
 }
 
+// The component a query argument names: a text is the name itself; a component's
+// declaration (its maker, which the declaration binds to the component's name)
+// names the component it declares. Anything else names none.
+std::string_view query_name(EngineHost& host, const Value& value) {
+  if (const StringObj* text = as_string(value)) return {text->data(), text->length};
+  const FunctionObj* function = as_function(value);
+  if (function == nullptr || function->proto >= host.module().functions.size()) return {};
+  const std::uint32_t name = host.module().functions[function->proto].name;
+  for (const ComponentDef& component : host.module().components) {
+    if (component.name == name) return host.vm().name_text(name);
+  }
+  return {};
+}
+
 void add_query_name(EngineHost& host, std::string_view name, bool without, TvEntityId entity, TvEntityQuery* query) {
   if (const std::uint32_t bit = builtin_bit_for(name); bit != 0) {
     (without ? query->withoutBuiltins : query->withBuiltins) |= bit;
@@ -120,15 +134,18 @@ void build_query(EngineHost& host, const NativeArgs& args, std::uint32_t first, 
                  TvEntityQuery* query) {
   *query = TvEntityQuery{};
   for (std::uint32_t i = first; i < args.positional_count && query->withCount < kQueryWithLimit; ++i) {
-    const std::string_view name = string_of(args.positional[i]);
+    const std::string_view name = query_name(host, args.positional[i]);
     if (name.empty()) continue;
     add_query_name(host, name, false, entity, query);
   }
   const Value* without = args.keyword("without");
   if (!without) return;
-  for (const Value& item : sequence_items(*without)) {
+  // One component, or a list or tuple of them.
+  const std::span<const Value> items = as_list(*without) || as_tuple(*without) ? sequence_items(*without)
+                                                                               : std::span<const Value>(without, 1);
+  for (const Value& item : items) {
     if (query->withoutCount > kQueryWithoutLimit) break;
-    const std::string_view name = string_of(item);
+    const std::string_view name = query_name(host, item);
     if (name.empty()) continue;
     add_query_name(host, name, true, entity, query);
   }

@@ -52,6 +52,9 @@ bool Parser::expect(TokenKind k, DiagnosticCode code) {
 void Parser::report(DiagnosticCode code, SourceSpan span, std::string_view detail) {
   if (error_reported_) return;
   error_reported_ = true;
+  // Where the parser stops at a token the tokenizer could not read, the tokenizer
+  // has already said why; a second mark there ("expected end of line") only misleads.
+  if (at(TokenKind::invalid) && span.offset == current().span.offset) return;
   diagnostics_.push_back(Diagnostic{code, span, detail, 0});
 }
 

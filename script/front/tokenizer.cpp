@@ -1,10 +1,12 @@
 #include "script/front/tokenizer.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "script/values/decimal.h"
+#include "script/values/utf8_form.h"
 #include "script/front/escapes.h"
 
 namespace tavlo_script {
@@ -79,6 +81,15 @@ bool is_word_char(unsigned char c) { return is_letter(c) || is_digit(c) || c == 
 bool is_prefix_letter(unsigned char c) { return c == 'r' || c == 'R' || c == 'f' || c == 'F'; }
 bool is_quote(unsigned char c) { return c == '\'' || c == '"'; }
 bool is_continuation_byte(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+// Bytes that show as nothing, or as something else, when a diagnostic quotes them.
+bool is_unprintable(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// "U+00E9": how a diagnostic names a code point.
+std::string code_point_name(std::uint32_t code_point) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code_point));
+  return text;
+}
 
 bool is_base_digit(unsigned char c, int base) {
   switch (base) {
@@ -462,10 +473,38 @@ class Tokenizer {
         return;
       }
     }
+    if (c >= 0x80 || is_unprintable(c)) {
+      invalid_character(start);
+      return;
+    }
     advance();
     std::string_view detail = c == '!' ? kBangDetail : source_.substr(start.offset, 1);
     report(DiagnosticCode::invalid_character, span_at(start, 1), detail);
     emit(TokenKind::invalid, span_at(start, 1));
+  }
+
+  // A character no token takes is one mistake however many bytes it has. The
+  // detail names it by its code point as well, since many show as nothing (a
+  // non-breaking space, a control character) or as another character; bytes
+  // that are not UTF-8 are named as bytes.
+  void invalid_character(const Place& start) {
+    const unsigned char lead = peek();
+    std::size_t length = 1;
+    const std::uint32_t code_point = decode_utf8(source_, position_, &length);
+    advance(length);
+    std::string detail;
+    if (code_point == kNotUtf8) {
+      char text[16];
+      std::snprintf(text, sizeof text, "byte 0x%02X", static_cast<unsigned>(lead));
+      detail = text;
+    } else if (code_point < 0x80) {
+      detail = code_point_name(code_point);
+    } else {
+      detail = std::string(text_from(start)) + " (" + code_point_name(code_point) + ")";
+    }
+    // Interned so the detail lives as long as the names the diagnostics already point into.
+    report(DiagnosticCode::invalid_character, span_from(start), symbols_.text(symbols_.intern(detail)));
+    emit(TokenKind::invalid, span_from(start));
   }
 
   void track_bracket(TokenKind kind, const Place& start) {

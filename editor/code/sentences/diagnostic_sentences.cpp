@@ -32,7 +32,6 @@ FixedSentence fixed_sentences[] = {
     {1, l10nLiteral("This text is missing its closing quote.")},
     {2, l10nLiteral("This text is missing its closing triple quote.")},
     {3, l10nLiteral("Unrecognised escape sequence.")},
-    {4, l10nLiteral("Invalid character.")},
     {5, l10nLiteral("Invalid number literal.")},
     {6, l10nLiteral("Integer literal out of range.")},
     {7, l10nLiteral("This indentation doesn't line up with the lines above.")},
@@ -88,6 +87,8 @@ FixedSentence fixed_sentences[] = {
                      "mistake.")},
 };
 
+L10nLiteral invalid_character = l10nLiteral("Invalid character.");
+L10nLiteral named_invalid_character = l10nLiteral("{character} can\u2019t be used outside a text or a comment.");
 L10nLiteral no_classes = l10nLiteral("Tavlo Script has no classes: use a component and functions instead.");
 L10nLiteral named_unsupported = l10nLiteral("{name} isn't supported in Tavlo Script.");
 L10nLiteral unsupported = l10nLiteral("This isn't supported in Tavlo Script.");
@@ -150,6 +151,9 @@ std::string diagnostic_sentence(uint16_t code, std::string_view detail) {
   }
   const std::string whole(detail);
   switch (code) {
+    case 4:
+      return detail.empty() ? std::string(text_of(invalid_character))
+                            : format(named_invalid_character, {{"character", &whole}});
     case 22:
       if (detail == "class") return text_of(no_classes);
       return detail.empty() ? std::string(text_of(unsupported)) : format(named_unsupported, {{"name", &whole}});

@@ -52,6 +52,8 @@ TEST(Checker, ReportsTheModuleAloneAndOnlyWhenItParses) {
       {"def f():\n    return enemies.SPED\n", &with_broken_sibling, "36@1:11-1:23"},
       // A sibling named like the module is not a sibling.
       {"x = z\n", &with_namesake, "25@0:4-0:5"},
+      // A letter beyond ASCII in a name is one mark over the whole character.
+      {"caf\xc3\xa9 = 1\n", &plain, "4@0:3-0:5"},
       // Imports are never reported.
       {"import other\nx = other.v\n", &with_import, ""},
   };
@@ -85,6 +87,8 @@ TEST(DiagnosticSentences, FillTheirPartsFromTheDetail) {
     const char* sentence;
   };
   const Case cases[] = {
+      {4, "", "Invalid character."},
+      {4, "\xc3\xa9 (U+00E9)", "\xc3\xa9 (U+00E9) can\u2019t be used outside a text or a comment."},
       {22, "class", "Tavlo Script has no classes: use a component and functions instead."},
       {22, "lambda", "lambda isn't supported in Tavlo Script."},
       {22, "", "This isn't supported in Tavlo Script."},

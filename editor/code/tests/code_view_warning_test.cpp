@@ -90,6 +90,53 @@ TEST_F(WarningCardTest, SomeWarningsHaveNoButtons) {
   EXPECT_FLOAT_EQ(view.warning_card_rect().h, 34) << "the sentence alone";
 }
 
+TEST_F(WarningCardTest, AChangeToTheProjectsAssetsChecksTheScriptAgainAtOnce) {
+  const auto rename = [this](std::string_view from, std::string_view to) {
+    const std::vector<uint8_t> bytes = *session.file(from);
+    tvu_code_test::putBytes(session, to, bytes);
+    session.setFile(from, nullptr, 0);
+  };
+  const auto bank_of = [this](std::string_view sound) {
+    tavlo_test::ZipWriter bank;
+    bank.add(std::string(sound) + ".wav", "RIFF");
+    tvu_code_test::putBytes(session, "sfx.soundbank", bank.finish());
+  };
+  // What the marks say of each asset name, as the view shows them after a frame.
+  const auto marks = [this](double time) {
+    frame(time);
+    std::string found;
+    for (const Diagnostic& d : view.diagnostics) {
+      if (d.code != kAssetUnknownName) continue;
+      found += d.english + (d.suggestion.empty() ? "" : " use " + d.suggestion) + "\n";
+    }
+    return found;
+  };
+  checked("a = Sprite(\"hero\")\ns = Sound(\"sfx/jump\")\n", {0, 13});
+  ASSERT_EQ(marks(1), "");
+
+  rename("hero.png", "player.png");
+  EXPECT_EQ(marks(2), "Nothing in the project is called \u201chero\u201d.\n") << "a rename takes the name away";
+  rename("player.png", "hero.png");
+  EXPECT_EQ(marks(3), "") << "and a rename back gives it back";
+
+  bank_of("jumq");
+  EXPECT_EQ(marks(4), "Nothing in the project is called \u201csfx/jump\u201d. use sfx/jumq\n");
+  bank_of("jumr");
+  EXPECT_EQ(marks(5), "Nothing in the project is called \u201csfx/jump\u201d. use sfx/jumr\n")
+      << "the fix offers a name that exists now";
+  bank_of("jump");
+  EXPECT_EQ(marks(6), "");
+  view.editor.set_caret({1, 13}, false);
+  view.changed();
+  EXPECT_EQ(view.warning_use_words(), "");
+
+  // Nothing but a script of the project changing leaves the marks as they were found.
+  const uint32_t checks = view.checks_run;
+  tvu_code_test::putText(session, "enemies.py", "x = 1\n");
+  EXPECT_EQ(marks(7), "");
+  EXPECT_EQ(view.checks_run, checks);
+}
+
 TEST_F(WarningCardTest, TheCardKeepsItsWidthsAndFindsRoomAboveOrStaysBelow) {
   checked("a = Sprite(\"herp\")\n", {0, 13});
   Box card = view.warning_card_rect();

@@ -108,6 +108,96 @@ TEST(WorldNatives, QueriesFindMatchesAndWarnAboutMisspeltNames) {
   EXPECT_EQ(game.repr(hp.value), "(" + game.repr(spawned.value) + ",)");
 }
 
+// What the reference tells people to pass: a component's name or its declaration,
+// and without= one of either or a list of them, in every query.
+const char* const kQueryGame =
+    "component Mover:\n    vx: float = 1.0\n"
+    "component Star:\n    shine: int = 0\n"
+    "def names(found):\n    return ' '.join(sorted([e.name for e in found]))\n"
+    "def setup():\n"
+    "    world.spawn(name='a', x=10, Mover=Mover(vx=2.0))\n"
+    "    world.spawn(name='b', x=20, Mover=Mover(), Star=Star())\n"
+    "    world.spawn(name='c', x=30, Star=Star())\n"
+    "    world.spawn(name='d', x=40, coin=True)\n"
+    "    world.spawn(name='e', x=50, coin=True, taken=True)\n"
+    "    root = world.spawn(name='root', x=500)\n"
+    "    for n in ['r1', 'r2']:\n"
+    "        world.spawn(name=n, parent=root, Mover=Mover())\n"
+    "    world.get('r2').Star = Star()\n"
+    "def move_all():\n"
+    "    for e in world.all(Mover):\n"
+    "        e.x += e.Mover.vx\n"
+    "    return world.get('a').x\n";
+
+TEST(WorldNatives, QueriesTakeComponentNamesDeclarationsAndOneOrManyWithout) {
+  const struct {
+    const char* query;
+    const char* found;
+  } cases[] = {
+      {"world.all(Mover)", "a b r1 r2"},
+      {"world.all('Mover')", "a b r1 r2"},
+      {"world.all(Mover, Star)", "b r2"},
+      {"world.all(Mover, 'Star')", "b r2"},
+      {"world.all(Mover, without=Star)", "a r1"},
+      {"world.all(Mover, without='Star')", "a r1"},
+      {"world.all(Mover, without=[Star])", "a r1"},
+      {"world.all(Mover, without=('Star', 'nobody'))", "a r1"},
+      {"world.all(Star, without=[Mover, 'coin'])", "c"},
+      {"world.all('coin', without='taken')", "d"},
+      {"world.all(without=Mover)", "c d e root"},
+      {"world.near(0, 0, 45, without=Star)", "a d"},
+      {"world.near(0, 0, 45, Mover, without='Star')", "a"},
+      {"world.near(0, 0, 45, Star)", "b c"},
+      {"world.get('root').all(Mover, without=Star)", "r1"},
+      {"world.get('root').all(Star)", "r2"},
+      {"world.get('root').all(without='Mover', include_self=True)", "root"},
+  };
+  std::string source = kQueryGame;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    source += "def q" + std::to_string(i) + "():\n    return names(" + cases[i].query + ")\n";
+  }
+  source += "def has_both(name):\n    e = world.get(name)\n    return (e.has(Mover), e.has(Star))\n";
+  Game game(source);
+  ASSERT_EQ(game.outcome("setup"), "ok");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    RunResult result = game.call("q" + std::to_string(i));
+    ASSERT_TRUE(result.ok()) << cases[i].query << ": " << result.error.format();
+    EXPECT_EQ(game.repr(result.value), "'" + std::string(cases[i].found) + "'") << cases[i].query;
+  }
+  RunResult both = game.call("has_both", {game.values().s("b")});
+  ASSERT_TRUE(both.ok()) << both.error.format();
+  EXPECT_EQ(game.repr(both.value), "(True, True)");
+  RunResult one = game.call("has_both", {game.values().s("c")});
+  ASSERT_TRUE(one.ok());
+  EXPECT_EQ(game.repr(one.value), "(False, True)");
+  // The loop the help shows: every entity it visits carries the component.
+  RunResult moved = game.call("move_all");
+  ASSERT_TRUE(moved.ok()) << moved.error.format();
+  EXPECT_EQ(game.repr(moved.value), "12.0");
+  EXPECT_THAT(game.log_at(kTvLogWarning), IsEmpty());
+}
+
+TEST(WorldNatives, PickingFiltersByDeclarationsAndOneWithout) {
+  Game game(std::string(kQueryGame) +
+            "def mark(e, star):\n    e.Mover = Mover()\n    if star:\n        e.Star = Star()\n"
+            "def pick_movers():\n    return len(world.pick(12, 12, Mover, w=4, h=4, without=Star))\n");
+  game.delegate.files["dot.png"] = tavlo_test::solidPng(16, 16);
+  const std::uint32_t image = game.delegate.getTexture("dot").handle;
+  for (int i = 0; i < 2; ++i) {
+    const TvEntityId sprite = game.spawn(static_cast<std::uint8_t>(10 + i));
+    game.world().transforms[sprite.index] = {10.0f, 10.0f, 1, 1, 0};
+    TvSpriteData& data = game.world().sprites[sprite.index];
+    data.image = image;
+    data.sourceWidth = data.sourceHeight = 16;
+    data.a = 1;
+    ASSERT_EQ(game.outcome("mark", {Game::entity(sprite), Value::boolean(i == 1)}), "ok");
+  }
+  game.engine.buildResources(game.world());
+  RunResult picked = game.call("pick_movers");
+  ASSERT_TRUE(picked.ok()) << picked.error.format();
+  EXPECT_EQ(game.repr(picked.value), "1");
+}
+
 TEST(WorldNatives, RefusedArgumentsAndSpawns) {
   Game game(kWorldGame);
   EXPECT_EQ(game.outcome("destroy", {Value::integer(3)}), "TypeError: world.destroy needs an entity");

@@ -97,8 +97,10 @@ const StatementCase kStatementErrors[] = {
      "(assignment (targets (name y)) (literal 1)) "
      "(assignment (targets (name z)) (literal 3)))",
      "13@1:9[/] 17@2:7[int]"},
-    {"lexical_diagnostics_first", "x = 1 $ 2\n", "(module (assignment (targets (name x)) (literal 1)))",
-     "4@1:7[$] 17@1:7[invalid token]"},
+    // A token the tokenizer could not read carries its mark alone; the rest of the line is skipped.
+    {"lexical_diagnostics_alone", "x = 1 $ 2\ny = 2 3\n",
+     "(module (assignment (targets (name x)) (literal 1)) (assignment (targets (name y)) (literal 2)))",
+     "4@1:7[$] 17@2:7[int]"},
     {"assign_to_literal", "1 = x\n", "(module (assignment (targets (literal 1)) (name x)))", "18@1:1"},
     {"assign_to_call_in_chain", "a = f() = 3\n", "(module (assignment (targets (name a) (call (name f))) (literal 3)))",
      "18@1:1"},

@@ -83,7 +83,13 @@ const TokenizerCase kCases[] = {
     {"bad_characters", "$ ? `\n", "?1 ?1 ?1 newline $", "4@1:1+1[$] 4@1:3+1[?] 4@1:5+1[`]"},
     {"bang", "a ! b != c\n", "id:a ?1 id:b != id:c newline $", "4@1:3+1[!]"},
     {"columns_count_characters", "s = '\xc3\xa9\xc3\xa9' + x\n", "id:s = str:'\xc3\xa9\xc3\xa9' + id:x newline $", ""},
-    {"utf8_outside_strings", "\xc3\xa9\n", "?1 ?1 newline $", "4@1:1+1[\xc3] 4@1:2+1[\xa9]"},
+    // A character outside a text is one mistake however many bytes it takes, named
+    // with its code point so that one which shows as nothing can still be found.
+    {"utf8_outside_strings", "caf\xc3\xa9 = 1\n", "id:caf ?2 = int:1 newline $", "4@1:4+2[\xc3\xa9 (U+00E9)]"},
+    {"utf8_four_bytes", "\xf0\x9f\x98\x80x", "?4 id:x newline $", "4@1:1+4[\xf0\x9f\x98\x80 (U+1F600)]"},
+    {"utf8_invisible", "a\xc2\xa0= 1", "id:a ?2 = int:1 newline $", "4@1:2+2[\xc2\xa0 (U+00A0)]"},
+    {"control_character", "a\x01", "id:a ?1 newline $", "4@1:2+1[U+0001]"},
+    {"not_utf8", "\xc3x \xff\xfe", "?1 id:x ?1 ?1 newline $", "4@1:1+1[byte 0xC3] 4@1:4+1[byte 0xFF] 4@1:5+1[byte 0xFE]"},
     {"utf8_in_comment", "# \xc3\xa9\nx\n", "id:x newline $", ""},
     // Keywords and operators.
     {"keywords", "and as assert break continue def del elif else except False finally for from global",

@@ -226,6 +226,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::map<std::uint32_t, std::string> paneTabs() const;
   // A code view's sibling modules (the other top-level scripts) and the project settings.
   void setSiblings(TVUViewHandle* view, const std::string& name);
+  // A module just stored from one pane, handed at once to the code panes of the other modules.
+  void shareModule(const std::string& name);
   // The session's bank of a ".soundbank" file, made on first use; one per name.
   TVUSoundBank* openBank(const std::string& name);
   // A picture the person chose in place of a sprite's; whether it reached the view.

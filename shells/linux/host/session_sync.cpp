@@ -59,6 +59,7 @@ void HostSession::syncCode(const Pane& pane, const std::string& text) {
     tvu_view_follow_text(other.view, pane.view);
     mirror->second = Loaded{other.view, name, text, mirror->second.generation, bytes};
   }
+  shareModule(name);
 }
 
 void HostSession::syncEdits() {

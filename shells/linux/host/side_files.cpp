@@ -203,6 +203,17 @@ void HostSession::setSiblings(TVUViewHandle* view, const std::string& name) {
   was = std::move(now);
 }
 
+// Completion, signature help and marks in the other modules' panes follow what
+// is typed here as it is typed, not only when those panes are next loaded.
+void HostSession::shareModule(const std::string& name) {
+  if (!topLevelScript(name)) return;
+  for (const Pane& pane : panes) {
+    if (!pane.isCode()) continue;
+    const auto record = loaded.find(pane.view);
+    if (record != loaded.end() && record->second.name != name) setSiblings(pane.view, record->second.name);
+  }
+}
+
 TVUSoundBank* HostSession::openBank(const std::string& name) {
   if (const auto found = banks.find(name); found != banks.end()) return found->second.bank;
   TVUSoundBank* bank = tvu_sound_bank_create();

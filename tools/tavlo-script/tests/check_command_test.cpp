@@ -22,11 +22,10 @@ TEST(CheckCommand, FindingsOfEveryFileTargetAndMechanics) {
 
   ToolRun plain = run_tool("check " + files);
   EXPECT_EQ(plain.status, 2);
-  EXPECT_EQ(plain.out, broken + ":1:7: error 4: invalid character: $\n" + broken +
-                           ":1:7: error 17: expected end of line: invalid token\n" + game +
+  EXPECT_EQ(plain.out, broken + ":1:7: error 4: invalid character: $\n" + game +
                            ":1:1: warning 35: imports are unnecessary in Tavlo Script: every module in the project is "
                            "already in scope\n"
-                           "2 errors, 1 warnings, needs 26.8\n");
+                           "1 errors, 1 warnings, needs 26.8\n");
 
   ToolRun gated = run_tool("check " + game + " " + score + " --target 26.7 --mechanic check_score");
   EXPECT_EQ(gated.status, 2);

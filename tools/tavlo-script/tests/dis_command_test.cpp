@@ -46,8 +46,7 @@ TEST(DisCommand, DiagnosticsOfEveryFileAndStatus) {
             "   2  store_global dis_refused.y\n"
             "   5  return_nil\n"
             "\n" +
-                broken + ":1:7: error 4: invalid character: $\n" + broken +
-                ":1:7: error 17: expected end of line: invalid token\n" + refused +
+                broken + ":1:7: error 4: invalid character: $\n" + refused +
                 ":2:1: error 45: Tavlo Script has no exceptions: use e.has(Component) to test for a component, and "
                 "check a value rather than catching a failure: try\n");
 }

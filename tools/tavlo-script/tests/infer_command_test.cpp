@@ -32,8 +32,7 @@ TEST(InferCommand, ModulesOfSeveralFilesAndSyntaxErrors) {
             "variables: 2 (unboxable 1, unknown 0, conflicting 1, other types 0, unknown parameters 0)\n"
             "infer_game:1: <module>.speed: conflicting: used as both int and float -- a native build "
             "monomorphises this\n" +
-                broken + ":1:7: error 4: invalid character: $\n" + broken +
-                ":1:7: error 17: expected end of line: invalid token\n");
+                broken + ":1:7: error 4: invalid character: $\n");
 }
 
 TEST(InferCommand, UnreadableFileAndWrongArguments) {

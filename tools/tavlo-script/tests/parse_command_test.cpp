@@ -36,7 +36,6 @@ TEST(ParseCommand, TreeThenDiagnosticsAndStatus) {
             "  (assignment (targets (name x)) (literal 1))\n"
             "  (component C))\n" +
                 path + ":1:7: error 4: invalid character: $\n" + path +
-                ":1:7: error 17: expected end of line: invalid token\n" + path +
                 ":2:1: error 22: this construct is not supported in Tavlo Script: class\n" + path +
                 ":4:5: error 20: a component field needs a type annotation: hp\n");
 }

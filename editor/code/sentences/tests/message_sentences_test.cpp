@@ -16,6 +16,7 @@ TEST(MessageSentences, TheFrontEndsWordsBecomeTheCodeViewsSentence) {
       {"expected an expression - indent/dedent", "A value is missing here."},
       {"name is not defined - speed", "speed isn't defined here."},
       {"bracket is never closed", "This bracket is never closed."},
+      {"invalid character - \xc3\xa9 (U+00E9)", "\xc3\xa9 (U+00E9) can\u2019t be used outside a text or a comment."},
       // No diagnostic's words: kept as they are.
       {"the project has no script modules", "the project has no script modules"},
       {"expected ':'x", "expected ':'x"},

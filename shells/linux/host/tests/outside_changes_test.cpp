@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 
+#include "editor/code/code_view.h"
 #include "editor/pixel/tilemap_view.h"
 #include "editor/project/game_handle.h"
 #include "editor/project/game_session.h"
@@ -368,6 +369,32 @@ TEST_F(OutsideChanges, ATabFollowsItsFileRenamedOutside) {
     EXPECT_FALSE(exists(maze("main.py")));
     events.clear();
   }
+}
+
+// A picture renamed in a file manager marks, at the pane's next frame, the open
+// script that names it, and renamed back unmarks it.
+TEST_F(OutsideChanges, APictureRenamedOutsideMarksTheOpenScriptThatNamesIt) {
+  add("look.py", "s = Sprite(\"ball\")\n");
+  ASSERT_NO_FATAL_FAILURE(openFolder({{"code", "look"}}));
+  auto& code = *static_cast<tvu::code::CodeView*>(view(0)->view);
+  const auto marks = [&code] {
+    std::string found;
+    for (const tvu::code::Diagnostic& d : code.diagnostics) found += d.english + "\n";
+    return found;
+  };
+  double time = 1.0;
+  const auto renamed = [&](const char* from, const char* to) {
+    std::filesystem::rename(maze(from), maze(to));
+    settle();
+    time += 1.0;
+    ASSERT_NE(tvu_view_frame(view(0), time), nullptr);
+  };
+  code.run_checker_now();
+  ASSERT_EQ(marks(), "");
+  renamed("ball.png", "player.png");
+  EXPECT_EQ(marks(), "Nothing in the project is called \u201cball\u201d.\n");
+  renamed("player.png", "ball.png");
+  EXPECT_EQ(marks(), "");
 }
 
 // Deleted outside, a file shown in a tab keeps its text there, marked, and in

@@ -43,7 +43,30 @@ std::string jpegOf(int width, int height) {
   return out;
 }
 
-class SideFiles : public tavlo_host_test::ProjectSession {};
+class SideFiles : public tavlo_host_test::ProjectSession {
+ protected:
+  // One round of the window's loop: the edits are taken in, and when the window
+  // asks for a frame, the window's and the panes' frames are built; then the
+  // session drains.
+  void windowRound() {
+    time += 1.0;
+    session->syncEdits();
+    ASSERT_TRUE(session->needsFrame(time));
+    ASSERT_NE(tvu_chrome_frame(session->chrome(), time), nullptr);
+    for (std::size_t pane = 0; pane < session->panes.size(); ++pane) {
+      ASSERT_NE(tvu_view_frame(view(pane), time), nullptr);
+    }
+    session->drain();
+  }
+  double time = 1.0;
+};
+
+// A code view's marks, one English sentence a line.
+std::string marksOf(const tvu::code::CodeView& code) {
+  std::string found;
+  for (const tvu::code::Diagnostic& d : code.diagnostics) found += d.english + "\n";
+  return found;
+}
 
 TEST(SideFileNames, MetaAndFontBase) {
   const struct {
@@ -170,6 +193,82 @@ TEST_F(SideFiles, AMechanicAddedOrRemovedReachesAnOpenCodePanesCheckingAtOnce) {
   round();
   EXPECT_NE(undefined(), "") << "a removed module is no longer known";
   tvu::packs::resetLibrary();
+}
+
+TEST_F(SideFiles, WhatIsTypedInOneModuleReachesTheOtherPanesAsItIsTyped) {
+  add("scores.py", "def add_score(n):\n    pass\n");
+  open();
+  change("main.py", "def start():\n    scores.add_score(1)\n");
+  show({{"code", "scores"}, {"code", "main"}});
+  auto& main = object<tvu::code::CodeView>(1);
+  const auto marks = [&main] { return marksOf(main); };
+  main.run_checker_now();
+  ASSERT_EQ(marks(), "");
+
+  // Typed in the left pane, not saved, the right pane still shown as it was.
+  ASSERT_TRUE(tvu_view_edit(view(0), TVU_EDIT_SELECT_ALL));
+  const std::string typed = "def add_entry(n):\n    pass\ndef new_fn():\n    pass\n";
+  tvu_view_paste(view(0), typed.c_str(), static_cast<std::uint32_t>(typed.size()));
+  session->typed = true;
+  session->syncEdits();
+
+  // The other pane checks again on its own, as the window draws it.
+  const double wake = tvu_view_wake_time(view(1));
+  ASSERT_GT(wake, 0.0) << "the other module's pane asks to be checked";
+  ASSERT_NE(tvu_view_frame(view(1), wake), nullptr);
+  EXPECT_EQ(marks(), "add_score isn't in that module.\n");
+
+  // Completion there offers what the module holds now.
+  const std::string member = "\nscores.";
+  tvu_view_paste(view(1), member.c_str(), static_cast<std::uint32_t>(member.size()));
+  ASSERT_TRUE(tvu_view_edit(view(1), TVU_EDIT_COMPLETIONS));
+  std::string offered;
+  for (const auto& item : main.completion_items) offered += (offered.empty() ? "" : " ") + item.label;
+  EXPECT_EQ(offered, "add_entry new_fn");
+}
+
+TEST_F(SideFiles, ARenamedPictureChecksTheOpenScriptsAtOnce) {
+  open();
+  change("main.py", "s = Sprite(\"ball\")\n");
+  // No pane of the window but the script's: nothing else draws when a file changes.
+  show({{"code", "main"}});
+  auto& code = object<tvu::code::CodeView>(0);
+  const auto marks = [&code] { return marksOf(code); };
+  windowRound();
+  code.run_checker_now();
+  ASSERT_EQ(marks(), "");
+
+  ASSERT_NE(tvu_files_rename(session->game(), "ball.png", "player"), 0);
+  windowRound();
+  EXPECT_EQ(marks(), "Nothing in the project is called \u201cball\u201d.\n");
+  ASSERT_NE(tvu_files_rename(session->game(), "player.png", "ball"), 0);
+  windowRound();
+  EXPECT_EQ(marks(), "");
+
+  // The assistant deleting it: its tool server changed the game's files itself.
+  const HostSession::ChangeSet deleted{{"ball.png", std::nullopt}};
+  tvu_game_set_file(session->game(), "ball.png", nullptr, 0);
+  session->takeInFromAI(deleted, "alpha");
+  windowRound();
+  EXPECT_EQ(marks(), "Nothing in the project is called \u201cball\u201d.\n");
+}
+
+TEST_F(SideFiles, ASoundAddedToABankInItsPaneUnmarksTheScriptAtOnce) {
+  open();
+  change("main.py", "z = Sound(\"sounds/zap\")\n");
+  show({{"code", "main"}});
+  auto& code = object<tvu::code::CodeView>(0);
+  windowRound();
+  code.run_checker_now();
+  ASSERT_EQ(marksOf(code), "Nothing in the project is called \u201csounds/zap\u201d.\n");
+
+  // Made in the bank's pane: the bank is stored into the game as the window steps.
+  TVUSoundBank* bank = session->openBank("sounds.soundbank");
+  const std::string ping = file("ping.wav");
+  ASSERT_TRUE(tvu_sound_bank_import(bank, "zap.wav", reinterpret_cast<const std::uint8_t*>(ping.data()),
+                                    static_cast<std::uint32_t>(ping.size())));
+  windowRound();
+  EXPECT_EQ(marksOf(code), "");
 }
 
 TEST_F(SideFiles, AChosenPictureIsReadByTheCoreOrDecodedHere) {

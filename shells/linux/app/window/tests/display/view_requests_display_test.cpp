@@ -2,7 +2,6 @@
 // xdotool as a person would: a sprite's context menu with a submenu open, the
 // rename field of a sound bank, and text that another program reads from the
 // clipboard. Each leaves its picture beside the scratch folder.
-#include <SDL2/SDL_syswm.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,50 +16,20 @@
 #include "shells/linux/app/window/overlay_frame.h"
 #include "shells/linux/app/window/popup_menu.h"
 #include "shells/linux/app/window/project_window.h"
-#include "shells/linux/app/window/tests/display/display_fixture.h"
-#include "shells/linux/render/png_file.h"
+#include "shells/linux/app/window/tests/display/project_window_fixture.h"
 #include "test-support/test_paths.h"
 
 extern char** environ;
 
 namespace {
 
-using tavlo_app::ProjectWindow;
-
-class RequestWindowTest : public tavlo_app_test::DisplayTest {
+class RequestWindowTest : public tavlo_app_test::ProjectWindowTest {
  protected:
   void SetUp() override {
-    DisplayTest::SetUp();
+    ProjectWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    auto session = arenaSession();
-    ASSERT_NE(session, nullptr);
-    std::string error;
-    window = ProjectWindow::open(*system, session, error);
-    ASSERT_NE(window, nullptr) << error;
-    windows->add(window.get());
-    window->port().beforePresent = [this](int width, int height) {
-      shown.bytes = system->device().readPixels(tavlo_gpu::kNoHandle, width, height);
-      shown.width = width;
-      shown.height = height;
-      ++presented;
-    };
-    ASSERT_TRUE(pumpUntil([this] { return presented > 0; }));
-    focusWindow();
-  }
-  void TearDown() override {
-    if (window != nullptr) windows->remove(window.get());
-    window.reset();
-    DisplayTest::TearDown();
-  }
-  std::string xWindow() const {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window->port().window(), &info) != SDL_TRUE) return "";
-    return std::to_string(info.info.x11.window);
-  }
-  void focusWindow() {
-    ASSERT_TRUE(xdotool("windowfocus --sync " + xWindow()));
-    ASSERT_TRUE(pumpUntil([this] { return window->port().focused(); })) << "the window never took focus";
+    ASSERT_NO_FATAL_FAILURE(openWindow(arenaSession()));
+    ASSERT_NO_FATAL_FAILURE(focusWindow());
   }
   bool clickAt(float x, float y, int button) {
     return xdotool("mousemove --window " + xWindow() + " " + std::to_string(static_cast<int>(x)) + " " +
@@ -80,17 +49,6 @@ class RequestWindowTest : public tavlo_app_test::DisplayTest {
     });
     return found;
   }
-  // Waits for a frame drawn after now, then writes it beside the scratch folder.
-  void picture(const std::string& name) {
-    const int before = presented;
-    window->view().forceFrame = true;
-    ASSERT_TRUE(pumpUntil([&] { return presented > before; }));
-    ASSERT_TRUE(tavlo_render::png::write(shown.bytes, shown.width, shown.height, path("../" + name)));
-  }
-
-  std::unique_ptr<ProjectWindow> window;
-  tavlo_render::Picture shown;
-  int presented = 0;
 };
 
 TEST_F(RequestWindowTest, ASpritesContextMenuOpensWhereClickedAndShowsItsSubmenu) {
