@@ -5,7 +5,9 @@
 // heap checked after it (abort on any fault). Every tick has a budget (of
 // instructions through the debugger hook, or of stop checks when collected), so
 // that a script that loops for ever ends its tick instead of hanging the fuzzer;
-// the frame budget is kept small for the same reason.
+// the frame budget is kept small for the same reason. A third run has a frame
+// budget so small that most programs spend it, so that every operation meets a
+// region with room for some of what it makes and not all.
 
 #include <cstdint>
 #include <cstdio>
@@ -54,11 +56,13 @@ inline void end_checked_tick(tavlo_script::VM& vm) {
   std::abort();
 }
 
-inline void run_bounded(const tavlo_script::Module& module, bool collected) {
+inline constexpr std::uint64_t kFrameBudget = 16 << 20;
+inline constexpr std::uint64_t kSmallFrameBudget = 4 << 10;
+
+inline void run_bounded(const tavlo_script::Module& module, bool collected, std::uint64_t frame_budget) {
   constexpr int kTicks = 3;
   constexpr std::uint64_t kFrameChunk = 1 << 16;
-  constexpr std::uint64_t kFrameBudget = 16 << 20;
-  tavlo_script::VM vm(module, kFrameChunk, kFrameBudget);
+  tavlo_script::VM vm(module, kFrameChunk, frame_budget);
   vm.heap().set_poison_frames(true);
   InstructionBudget instructions;
   CheckBudget checks;
@@ -88,10 +92,12 @@ inline void run_bounded(const tavlo_script::Module& module, bool collected) {
 }
 
 // Once with the instruction budget, once more with the frame region collected
-// as often as it may be (whenever it has grown by half what it last kept).
+// as often as it may be (whenever it has grown by half what it last kept), and
+// once with the instruction budget and a frame region all but spent.
 inline void run_bounded(const tavlo_script::Module& module) {
-  run_bounded(module, false);
-  run_bounded(module, true);
+  run_bounded(module, false, kFrameBudget);
+  run_bounded(module, true, kFrameBudget);
+  run_bounded(module, false, kSmallFrameBudget);
 }
 
 }  // namespace tavlo_fuzz

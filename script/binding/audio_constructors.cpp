@@ -39,7 +39,7 @@ template <typename Record>
 bool record_value(Heap& heap, std::int32_t row, const Record& record, Value* out, std::string* error) {
   EngineObj* value = heap.new_engine_value(row, sizeof(Record), false);
   if (!value) {
-    *error = "frame budget exhausted";
+    *error = kFrameBudgetExhausted;
     return false;
   }
   std::memcpy(value->data(), &record, sizeof record);

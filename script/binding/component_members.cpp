@@ -155,7 +155,7 @@ bool read_mask(Body& b, Value* out) {
   for (std::uint32_t bit = 0; bit < kMaskBits; ++bit) bits += (mask >> bit) & 1u;
   TupleObj* tuple = b.host.vm().heap().new_tuple(bits, false);
   if (!tuple) {
-    *b.error = "frame budget exhausted";
+    *b.error = kFrameBudgetExhausted;
     return false;
   }
   std::uint32_t at = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the storage, struct and networking natives share: their arguments, the
 // bytes they read from script values and the values they make in the VM's frame
-// region. A value that cannot be made fails the call with kFrameBudgetMessage.
+// region. A value that cannot be made fails the call with kFrameBudgetExhausted.
 
 #include <cstdint>
 #include <string>
@@ -14,8 +14,6 @@
 #include "script/values/value.h"
 
 namespace tavlo_script {
-
-inline constexpr std::string_view kFrameBudgetMessage = "frame budget exhausted";
 
 // The positional argument, or null when there are fewer.
 inline const Value* positional_argument(const NativeArgs& args, std::uint32_t index) {
@@ -31,7 +29,7 @@ inline std::string_view data_bytes(const Value& value) {
 }
 
 inline bool frame_failed(std::string* error) {
-  *error = kFrameBudgetMessage;
+  *error = kFrameBudgetExhausted;
   return false;
 }
 

@@ -171,7 +171,7 @@ bool construct_gridmap(EngineHost& host, const NativeArgs& args, Value* out, std
         host.vm().heap().new_engine_value(host.registry().find("GridMap"), static_cast<std::uint32_t>(total), false);
   }
   if (!value) {
-    *error = "frame budget exhausted";
+    *error = kFrameBudgetExhausted;
     return false;
   }
 

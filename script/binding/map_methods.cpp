@@ -53,8 +53,6 @@ std::int64_t cell_index(std::int64_t index, std::int64_t cells, bool wrap) {
   return index >= 0 && index < cells ? index : -1;
 }
 
-constexpr std::string_view kBudget = "frame budget exhausted";
-
 // What every map method works on: the entity's map and the call.
 struct MapCall {
   EngineHost& host;
@@ -122,12 +120,12 @@ bool map_get(MapCall& call) {
     tag = Value::integer(cell.layer);
     if (cell.kind != 0 && tile_first(cell) != kNoTile && tile_second(cell) != kNoTile) {
       TupleObj* pair = call.tuple_of({Value::integer(tile_first(cell)), Value::integer(tile_second(cell))});
-      if (!pair) return call.fail(kBudget);
+      if (!pair) return call.fail(kFrameBudgetExhausted);
       tile = Value::object(pair);
     }
   }
   TupleObj* result = call.tuple_of({tile, tag});
-  if (!result) return call.fail(kBudget);
+  if (!result) return call.fail(kFrameBudgetExhausted);
   *call.out = Value::object(result);
   return true;
 }
@@ -136,13 +134,13 @@ bool map_things(MapCall& call) {
   TvGridMapData& map = call.map;
   Heap& heap = call.heap;
   ListObj* list = heap.new_list(static_cast<std::uint32_t>(map.things.size()), false);
-  if (!list) return call.fail(kBudget);
+  if (!list) return call.fail(kFrameBudgetExhausted);
   for (const TvGridMapThing& thing : map.things) {
     StringObj* thing_name = heap.new_string(thing.name, false);
     TupleObj* entry =
         thing_name ? call.tuple_of({Value::object(thing_name), Value::integer(thing.row), Value::integer(thing.column)})
                    : nullptr;
-    if (!entry || !heap.list_push(list, Value::object(entry))) return call.fail(kBudget);
+    if (!entry || !heap.list_push(list, Value::object(entry))) return call.fail(kFrameBudgetExhausted);
   }
   *call.out = Value::object(list);
   return true;
@@ -159,14 +157,14 @@ bool map_props(MapCall& call) {
   });
   const std::size_t count = thing == map.things.end() ? 0 : thing->properties.size();
   DictObj* dict = heap.new_dict(static_cast<std::uint32_t>(count), false);
-  if (!dict) return call.fail(kBudget);
+  if (!dict) return call.fail(kFrameBudgetExhausted);
   for (std::size_t i = 0; i < count; ++i) {
     const TvThingProperty& property = thing->properties[i];
     Value value;
     switch (property.kind) {
       case kTvThingText: {
         StringObj* text = heap.new_string(property.text, false);
-        if (!text) return call.fail(kBudget);
+        if (!text) return call.fail(kFrameBudgetExhausted);
         value = Value::object(text);
         break;
       }
@@ -178,14 +176,14 @@ bool map_props(MapCall& call) {
       case kTvThingBool: value = Value::boolean(property.flag != 0); break;
       case kTvThingPair: {
         TupleObj* pair = call.tuple_of({Value::integer(property.pair[0]), Value::integer(property.pair[1])});
-        if (!pair) return call.fail(kBudget);
+        if (!pair) return call.fail(kFrameBudgetExhausted);
         value = Value::object(pair);
         break;
       }
       default: break;
     }
     StringObj* key = heap.new_string(property.name, false);
-    if (!key || !heap.dict_set(dict, Value::object(key), value)) return call.fail(kBudget);
+    if (!key || !heap.dict_set(dict, Value::object(key), value)) return call.fail(kFrameBudgetExhausted);
   }
   *call.out = Value::object(dict);
   return true;

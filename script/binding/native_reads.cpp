@@ -132,7 +132,7 @@ bool EngineHost::read_input_member(Receiver receiver, NativeRef ref, std::string
     if (member != "text") return false;
     StringObj* text = vm_.heap().new_string(std::string_view(input.text, input.textLength), false);
     if (!text) {
-      *error = "frame budget exhausted";
+      *error = kFrameBudgetExhausted;
       return false;
     }
     *out = Value::object(text);

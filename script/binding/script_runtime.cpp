@@ -148,9 +148,16 @@ bool TavloScriptRuntime::runCollisions(GridMapCollisions& hits) {
   if (hook_failed(begin)) return fail(begin);
   if (tiles) {
     for (const TvTileHit& hit : hits.tileHits) {
-      RunResult result = hooks_.hit_tile(*vm_, Value::entity(script_entity(hit.entity)),
-                                         vm_->make_tile_hit(static_cast<std::int32_t>(hit.row), static_cast<std::int32_t>(hit.column),
-                                                            static_cast<std::int32_t>(hit.layer)));
+      const Value tile = vm_->make_tile_hit(static_cast<std::int32_t>(hit.row), static_cast<std::int32_t>(hit.column),
+                                            static_cast<std::int32_t>(hit.layer));
+      // The hit is made in the tick's memory, which the scripts may have spent.
+      if (tile.is_nil() && vm_->engine_type(VM::tile_hit) >= 0) {
+        RunResult exhausted;
+        exhausted.error.kind = RuntimeErrorKind::memory_error;
+        exhausted.error.message = kFrameBudgetExhausted;
+        return fail(exhausted);
+      }
+      RunResult result = hooks_.hit_tile(*vm_, Value::entity(script_entity(hit.entity)), tile);
       if (hook_failed(result)) return fail(result);
     }
   }

@@ -83,7 +83,7 @@ bool construct_sprite(EngineHost& host, const NativeArgs& args, Value* out, std:
   }
   EngineObj* value = host.vm().heap().new_engine_value(host.registry().find("Sprite"), sizeof(TvSpriteData), false);
   if (!value) {
-    *error = "frame budget exhausted";
+    *error = kFrameBudgetExhausted;
     return false;
   }
   std::memcpy(value->data(), &sprite, sizeof(TvSpriteData));

@@ -16,8 +16,6 @@ namespace tavlo_script {
 
 namespace {
 
-constexpr std::string_view kBudgetExhausted = "frame budget exhausted";
-
 // A buffer made without a usable capacity holds this many items.
 constexpr std::int64_t kDefaultBufferCapacity = 64;
 
@@ -79,7 +77,7 @@ EngineObj* new_value(EngineHost& host, std::string_view type, std::uint64_t byte
   if (bytes <= std::numeric_limits<std::uint32_t>::max()) {
     value = host.vm().heap().new_engine_value(host.registry().find(type), static_cast<std::uint32_t>(bytes), false);
   }
-  if (!value) *error = kBudgetExhausted;
+  if (!value) *error = kFrameBudgetExhausted;
   return value;
 }
 
@@ -122,7 +120,7 @@ bool make_vector(EngineHost& host, std::string_view name, const NativeArgs& args
     }
     *out = host.vm().make_numeric_block(host.registry().find(name), kind.components, kind.integer, components);
     if (out->is_nil()) {
-      *error = kBudgetExhausted;
+      *error = kFrameBudgetExhausted;
       return false;
     }
     return true;
@@ -211,7 +209,7 @@ bool make_buffer(EngineHost& host, std::string_view name, const NativeArgs& args
   // Counted in 64 bits: a capacity whose bytes wrap 32 bits must not make a short buffer.
   const std::uint64_t items = static_cast<std::uint64_t>(capacity);
   if (items > (std::numeric_limits<std::uint64_t>::max() - kBufferHeaderBytes) / kBufferItemBytes) {
-    *error = kBudgetExhausted;
+    *error = kFrameBudgetExhausted;
     return false;
   }
   EngineObj* value = new_value(host, name, kBufferHeaderBytes + items * kBufferItemBytes, error);

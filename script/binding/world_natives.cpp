@@ -154,7 +154,7 @@ void build_query(EngineHost& host, const NativeArgs& args, std::uint32_t first, 
 bool entity_tuple(EngineHost& host, const std::vector<TvEntityId>& entities, Value* out, std::string* error) {
   TupleObj* tuple = host.vm().heap().new_tuple(static_cast<std::uint32_t>(entities.size()), false);
   if (!tuple) {
-    *error = "frame budget exhausted";
+    *error = kFrameBudgetExhausted;
     return false;
   }
   for (std::size_t i = 0; i < entities.size(); ++i) tuple->items()[i] = Value::entity(script_entity(entities[i]));

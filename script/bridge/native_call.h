@@ -9,6 +9,10 @@
 
 namespace tavlo_script {
 
+// What an engine answer that the frame region has no room for fails with; the
+// VM raises it as a MemoryError, as it does its own.
+inline constexpr std::string_view kFrameBudgetExhausted = "frame budget exhausted";
+
 // Which engine thing an access addresses: an interface row and four words whose
 // meaning depends on the row's receiver kind (an entity's index in a and its
 // generation in c; a button's name index, parent row and gamepad index in a, b

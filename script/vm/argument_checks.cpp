@@ -22,7 +22,7 @@ bool fail(VM::Failure* failure, RuntimeErrorKind kind, std::string message) {
 }
 
 bool fail_frame_budget(VM::Failure* failure) {
-  return fail(failure, RuntimeErrorKind::memory_error, "frame budget exhausted");
+  return fail(failure, RuntimeErrorKind::memory_error, std::string(kFrameBudgetExhausted));
 }
 
 bool fail_recursive_comparison(VM::Failure* failure) {
@@ -134,7 +134,7 @@ bool make_list_value(Heap& heap, std::span<const Value> values, Value* out, VM::
   if (values.size() >= UINT32_MAX) return fail_frame_budget(failure);
   auto count = static_cast<std::uint32_t>(values.size());
   ListObj* list = heap.new_list(count >= 5 ? count : 4, false);
-  if (!list || list->capacity < count) return fail_frame_budget(failure);
+  if (!list) return fail_frame_budget(failure);
   for (std::uint32_t i = 0; i < count; ++i) list->items[i] = values[i];
   list->length = count;
   *out = Value::object(list);
@@ -168,7 +168,7 @@ bool make_list_of_strings(Heap& heap, std::span<const std::string_view> texts, V
   if (texts.size() >= UINT32_MAX) return fail_frame_budget(failure);
   auto count = static_cast<std::uint32_t>(texts.size());
   ListObj* list = heap.new_list(count > 4 ? count : 4, false);
-  if (!list || list->capacity < count) return fail_frame_budget(failure);
+  if (!list) return fail_frame_budget(failure);
   for (std::string_view text : texts) {
     StringObj* s = heap.new_frame_text(text);
     if (!s) return fail_frame_budget(failure);
@@ -191,11 +191,6 @@ bool clamp_range(const Value* start, const Value* end, std::int64_t length, std:
     return true;
   };
   return bound(start, 0, out_start) && bound(end, length, out_end);
-}
-
-bool percent_mapping_lookup(Heap& heap, const DictObj* mapping, std::string_view key, Value* out) {
-  StringObj* text = heap.new_string(key, false);
-  return text && Heap::dict_get(mapping, Value::object(text), out);
 }
 
 }  // namespace tavlo_script::detail

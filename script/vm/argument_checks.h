@@ -105,8 +105,4 @@ inline std::int64_t clamp_bound(std::int64_t bound, std::int64_t length) {
 bool clamp_range(const Value* start, const Value* end, std::int64_t length, std::int64_t* out_start,
                  std::int64_t* out_end, VM::Failure* failure);
 
-// The key lookup of the % operator's %(name) conversions: false when the mapping
-// does not hold a string key with that text.
-bool percent_mapping_lookup(Heap& heap, const DictObj* mapping, std::string_view key, Value* out);
-
 }  // namespace tavlo_script::detail

@@ -70,7 +70,7 @@ bool VM::load_attribute(const Value& object, std::string_view name, Value* out, 
     *out = Value::from_float32(name == "x" ? object.v.x : object.v.y);
     return true;
   }
-  if (builtin_attribute(object, name, out)) return true;
+  if (const char* builtin = builtin_name_attribute(object, name)) return make_string(builtin, out, failure);
   if (Object* o = object_of(object)) {
     int id = detail::method_number(name);
     if (id >= 0 && detail::method_applies(o, static_cast<std::uint16_t>(id))) {
@@ -99,13 +99,10 @@ bool VM::store_attribute(const Value& object, std::string_view name, const Value
               "cannot set '" + std::string(name) + "' on " + to_string(object));
 }
 
-bool VM::builtin_attribute(const Value& value, std::string_view name, Value* out) {
-  auto* builtin = static_cast<BuiltinObj*>(object_of(value, ObjectKind::builtin));
-  if (!builtin || name != "__name__" || builtin->number >= detail::kBuiltinFunctionCount) return false;
-  StringObj* text = heap_.new_string(detail::kBuiltinNames[builtin->number], false);
-  if (!text) return false;
-  *out = Value::object(text);
-  return true;
+const char* VM::builtin_name_attribute(const Value& value, std::string_view name) const {
+  const auto* builtin = static_cast<const BuiltinObj*>(object_of(value, ObjectKind::builtin));
+  if (!builtin || name != "__name__" || builtin->number >= detail::kBuiltinFunctionCount) return nullptr;
+  return detail::kBuiltinNames[builtin->number];
 }
 
 bool VM::has_attribute(const Value& value, std::string_view name) {

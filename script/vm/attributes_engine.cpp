@@ -76,7 +76,9 @@ bool VM::load_engine_attribute(const Value& object, std::string_view name, Value
   if (object.is_entity()) {
     if (!host) return no_engine(failure);
     const bool alive = host->alive(object.e);
+    const std::uint64_t refusals = heap_.frame_refusals();
     if (alive && host->get_attr(object.e, name, out)) return true;
+    if (host_lacked_room(refusals)) return detail::fail_frame_budget(failure);
     const int member = registry_.find_member(Receiver::entity, name);
     const bool function = member >= 0 && rows[member].kind == NativeKind::function;
     if (!alive && !function) {
@@ -118,10 +120,13 @@ bool VM::load_engine_attribute(const Value& object, std::string_view name, Value
     case ObjectKind::component: {
       const auto& handle = *static_cast<ComponentObj*>(o);
       const FieldTarget target = field_target(*this, handle, name);
+      const std::uint64_t refusals = heap_.frame_refusals();
       if (handle.dynamic) {
         if (host && host->get_dynamic(handle.entity, target.component, name, out)) return true;
+        if (host_lacked_room(refusals)) return detail::fail_frame_budget(failure);
       } else if (target.field >= 0 && host) {
         if (host->get_field(handle.entity, handle.component, static_cast<std::uint8_t>(target.field), out)) return true;
+        if (host_lacked_room(refusals)) return detail::fail_frame_budget(failure);
         // The field exists; the entity went away after the handle was taken.
         if (!host->alive(handle.entity)) {
           warn("using a component of an entity that isn't there");
@@ -158,7 +163,9 @@ bool VM::load_engine_attribute(const Value& object, std::string_view name, Value
         return true;
       }
       std::string error;
+      const std::uint64_t refusals = heap_.frame_refusals();
       if (host && host->read_native(parent, member, out, &error)) return true;
+      if (host && host_lacked_room(refusals, error)) return detail::fail_frame_budget(failure);
       if (!host || error.empty()) return engine_has_no();
       return fail(failure, RuntimeErrorKind::attribute_error, std::move(error));
     }

@@ -196,9 +196,7 @@ bool builtin_next(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure* fai
   if (auto* iterator = static_cast<IteratorObj*>(object_of(source, ObjectKind::iterator))) {
     bool cannot_step = false;
     if (advance_iterator(vm.heap(), iterator, out, &cannot_step)) return true;
-    // A character of a text that cannot be made is no end of the text.
-    const StringObj* text = as_string(iterator->source);
-    if (text && iterator->position < text->length) return fail_frame_budget(failure);
+    if (iterator_lacked_room(*iterator)) return fail_frame_budget(failure);
     if (cannot_step) {
       // A source the iterator cannot step (an engine collection, another
       // iterator) is read whole, and the item at the iterator's position taken.
@@ -277,7 +275,7 @@ bool builtin_reversed(VM& vm, const VM::CallArgs& args, Value* out, VM::Failure*
     if (length > vm.heap().frame_budget() / sizeof(Value)) return fail_frame_budget(failure);
     const auto count = static_cast<std::uint32_t>(length);
     ListObj* list = vm.heap().new_list(count >= 5 ? count : 4, false);
-    if (!list || list->capacity < count) return fail_frame_budget(failure);
+    if (!list) return fail_frame_budget(failure);
     for (std::uint32_t i = 0; i < count; ++i) {
       std::int64_t value = 0;
       range_value_at(*range, count - 1 - i, &value);

@@ -198,7 +198,9 @@ class PercentFormatter {
       if (close == std::string_view::npos) return format_error(failure_, "incomplete format key");
       std::string_view key = format.substr(i + 1, close - i - 1);
       if (!mapping_) return format_error(failure_, "format requires a mapping");
-      if (!detail::percent_mapping_lookup(vm_.heap(), mapping_, key, &argument)) {
+      Value text_key;
+      if (!vm_.make_string(key, &text_key, failure_)) return false;
+      if (!Heap::dict_get(mapping_, text_key, &argument)) {
         return format_error(failure_, "format key '" + std::string(key) + "' not found");
       }
       has_key = true;

@@ -243,10 +243,20 @@ ListObj* Heap::new_list(std::uint32_t capacity, bool persistent) {
   list->items = nullptr;
   list->length = 0;
   list->capacity = 0;
-  if (capacity > 0) {
-    list->items = static_cast<Value*>(allocate_buffer(std::uint64_t{capacity} * sizeof(Value), persistent));
-    if (list->items) list->capacity = capacity;
+  if (capacity == 0) return list;
+  list->items = static_cast<Value*>(allocate_buffer(std::uint64_t{capacity} * sizeof(Value), persistent));
+  if (!list->items) {
+    // A list without the room it was asked for is no list to fill: callers
+    // write its items without pushing them one by one.
+    if (persistent) {
+      --persistent_count_;
+      free_object_block(list);
+    } else {
+      give_back_newest(list, sizeof(ListObj));
+    }
+    return nullptr;
   }
+  list->capacity = capacity;
   return list;
 }
 
@@ -439,6 +449,7 @@ void Heap::release(const Value& v) {
   if (o->ref_count == 0 && (o->flags & object_flag::dying) == 0) {
     o->flags |= object_flag::dying;
     dying_.push_back(o);
+    if (collect_step_ != 0) dying_bytes_ += block_size(o) + buffers_size(o);
   }
 }
 
@@ -451,6 +462,7 @@ void Heap::free_dying() {
     if (o->ref_count == 0) destroy(o);
   }
   dying_.clear();
+  dying_bytes_ = 0;
 }
 
 void Heap::destroy(Object* object) {

@@ -50,6 +50,7 @@ class Heap {
   // (count 0), or null when the region cannot supply the memory.
   StringObj* new_string(std::string_view text, bool persistent);
   BytesObj* new_bytes(const void* data, std::uint32_t length, bool persistent);
+  // A list with room for `capacity` items, or null when the items do not fit.
   ListObj* new_list(std::uint32_t capacity, bool persistent);
   TupleObj* new_tuple(std::uint32_t count, bool persistent);
   // A frame tuple holding a copy of items[0..count) (made without a
@@ -206,7 +207,10 @@ class Heap {
   // those roots refers to frame objects. Identity, contents and the region of
   // every object stay as they were.
   void set_collection_step(std::uint64_t bytes);  // 0, the default, never collects
-  bool collection_due() const { return frame_in_use_ >= collect_at_; }
+  // What lasting objects that died in the tick hold counts too: a collection
+  // frees them (those the frame region no longer refers to), so a long tick
+  // that rebinds a global stays within a step of memory as well.
+  bool collection_due() const { return frame_in_use_ + dying_bytes_ >= collect_at_; }
   void begin_frame_collection();
   void move_root(Value& slot);
   void move_root(FunctionObj*& slot);
@@ -238,6 +242,10 @@ class Heap {
   std::uint64_t frame_budget() const { return frame_budget_; }
   void set_frame_budget(std::uint64_t bytes) { frame_budget_ = bytes; }
   std::uint64_t frame_bytes_in_use() const { return frame_in_use_; }
+  // Frame allocations refused so far: an answer that failed while this moved
+  // failed for want of room, whatever else it says (the engine's reads say
+  // nothing more).
+  std::uint64_t frame_refusals() const { return frame_refusals_; }
   const Arena& frame_arena() const { return arena_; }
   // Told by the object's flags, as escape tells it: asking the arena walks every
   // chunk, and a long tick has many.
@@ -331,10 +339,20 @@ class Heap {
   const ChunkSource* chunks_;  // the host's memory, told of large lasting dicts when it asks to be
   std::uint64_t frame_budget_;
   std::uint64_t frame_in_use_ = 0;
+  std::uint64_t frame_refusals_ = 0;
   bool poison_frames_ = false;
   PersistentLink persistent_{&persistent_, &persistent_};
   std::uint64_t persistent_count_ = 0;
   std::vector<Object*> dying_;
+  // Bytes of the objects on dying_, counted while collecting (collection_due).
+  std::uint64_t dying_bytes_ = 0;
+  // While a collection runs with objects on dying_: every persistent object the
+  // frame region refers to gets a count and frame_held, so that freeing the
+  // dead ones spares them (hold_lasting), and gives both back afterwards.
+  bool hold_lasting_ = false;
+  std::vector<Object*> held_lasting_;
+  void hold_lasting(Object* object);
+  void free_dying_unheld();
   std::vector<Object*> immortals_;
   StringObj* characters_[kCharacterStrings] = {};
   // shared_text's open-addressed table, twice kSharedTextLimit slots once used.
@@ -424,6 +442,8 @@ inline bool string_hashes_may_agree(const StringObj* a, const StringObj* b) {
 
 // The bytes of an object's own block, payload included (not its buffers).
 std::uint64_t block_size(const Object* object);
+// The bytes of the buffers an object owns: a list's items, a dict's entries and table.
+std::uint64_t buffers_size(const Object* object);
 
 // Equality of any two values as scripts see it (== on containers compares
 // contents; a vec2 equals the 2-tuple of its components).

@@ -9,6 +9,12 @@
 // that instead of copying again, so shared objects stay shared and cycles close.
 // Persistent and immortal objects never point into the frame region, so only
 // the roots and the copies themselves need their references moved.
+//
+// The frame region's references to persistent objects hold no count, so the
+// lasting objects that die in a tick wait for its end, when nothing of the
+// frame region is left to refer to them. A collection sees every such
+// reference (tenured tuples hold none), so it frees the dead ones too, but for
+// those it saw referred to.
 
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +46,14 @@ std::uint64_t dict_block_size(const DictObj* dict) {
 }
 
 }  // namespace
+
+std::uint64_t buffers_size(const Object* object) {
+  switch (object->kind) {
+    case ObjectKind::list: return std::uint64_t{static_cast<const ListObj*>(object)->capacity} * sizeof(Value);
+    case ObjectKind::dict: return dict_block_size(static_cast<const DictObj*>(object));
+    default: return 0;
+  }
+}
 
 std::uint64_t block_size(const Object* object) {
   switch (object->kind) {
@@ -83,6 +97,7 @@ void Heap::begin_frame_collection() {
   large_scanned_ = 0;
   full_collection_ = frame_in_use_ >= full_at_ && frame_in_use_ > 0;
   if (full_collection_) ++full_collections_;
+  hold_lasting_ = !dying_.empty();
 }
 
 void* Heap::collect_allocate(std::uint64_t size) {
@@ -108,6 +123,9 @@ Object* Heap::tenure(Object* object, std::uint64_t size) {
   if (object->kind == ObjectKind::tuple) {
     auto* tuple = static_cast<TupleObj*>(object);
     for (const Value& item : std::span<const Value>(tuple->items(), tuple->count)) {
+      // Collections do not look inside a tenured tuple, and one that frees
+      // the tick's dead lasting objects must see every reference to them.
+      if (item.tag == Tag::ref && item.o != nullptr && item.o->is_persistent()) return nullptr;
       if (item.tag != Tag::ref || item.o == nullptr || !item.o->in_frame()) continue;
       const Object* there = (item.o->flags & object_flag::moved) != 0 ? forwarded(item.o) : item.o;
       if ((there->flags & object_flag::tenured) != 0) continue;
@@ -166,7 +184,10 @@ Object* Heap::tenure_copy(Object* object, std::uint64_t size) {
 void* Heap::large_allocate(std::uint64_t size) {
   if (size > SIZE_MAX) return nullptr;
   void* block = std::malloc(static_cast<std::size_t>(size));
-  if (!block) return nullptr;
+  if (!block) {
+    ++frame_refusals_;
+    return nullptr;
+  }
   large_blocks_.emplace(block, 0);
   frame_in_use_ += size;
   return block;
@@ -293,14 +314,39 @@ Object* Heap::moved_object(Object* object) {
   return copy;
 }
 
+void Heap::hold_lasting(Object* object) {
+  if (!object->is_persistent() || (object->flags & object_flag::frame_held) != 0) return;
+  object->flags |= object_flag::frame_held;
+  ++object->ref_count;
+  held_lasting_.push_back(object);
+}
+
 void Heap::move_root(Value& slot) {
-  if (slot.tag != Tag::ref || slot.o == nullptr || !slot.o->in_frame()) return;
+  if (slot.tag != Tag::ref || slot.o == nullptr) return;
+  if (!slot.o->in_frame()) {
+    if (hold_lasting_) hold_lasting(slot.o);
+    return;
+  }
   slot.o = moved_object(slot.o);
 }
 
 void Heap::move_root(FunctionObj*& slot) {
-  if (slot == nullptr || !slot->in_frame()) return;
+  if (slot == nullptr) return;
+  if (!slot->in_frame()) {
+    if (hold_lasting_) hold_lasting(slot);
+    return;
+  }
   slot = static_cast<FunctionObj*>(moved_object(slot));
+}
+
+void Heap::free_dying_unheld() {
+  free_dying();
+  for (Object* object : held_lasting_) {
+    object->flags &= static_cast<std::uint8_t>(~object_flag::frame_held);
+    release(Value::object(object));
+  }
+  held_lasting_.clear();
+  hold_lasting_ = false;
 }
 
 void Heap::finish_frame_collection() {
@@ -330,6 +376,7 @@ void Heap::finish_frame_collection() {
     for_each_held_value(copy, [this](Value& slot) { move_root(slot); });
     if (copy->kind == ObjectKind::method) move_root(static_cast<MethodObj*>(copy)->receiver);
   }
+  if (hold_lasting_) free_dying_unheld();
   // The space left behind gives its chunks back to where they came from, for
   // the next collection to take: the two spaces are never both at their largest.
   unpoison_arena(*other_space_);
@@ -357,7 +404,7 @@ void Heap::finish_frame_collection() {
   // stays near what the last one kept. Objects tenured by an earlier collection
   // and large texts cost this one nothing, so they do not put the next one off.
   const std::uint64_t grow = (young_copied_ + large_scanned_) / 2;
-  collect_at_ = frame_in_use_ + (grow > collect_step_ ? grow : collect_step_);
+  collect_at_ = frame_in_use_ + dying_bytes_ + (grow > collect_step_ ? grow : collect_step_);
 }
 
 }  // namespace tavlo_script

@@ -125,12 +125,7 @@ Object* Heap::start_copy(Object* source) {
   switch (source->kind) {
     case ObjectKind::list: {
       std::uint32_t length = static_cast<ListObj*>(source)->length;
-      ListObj* c = new_list(length, true);
-      if (c && c->capacity < length) {
-        destroy(c);
-        c = nullptr;
-      }
-      copy = c;
+      copy = new_list(length, true);
       break;
     }
     case ObjectKind::tuple: copy = new_tuple(static_cast<TupleObj*>(source)->count, true); break;

@@ -14,10 +14,16 @@ namespace tavlo_script {
 // Every object and buffer of the frame region passes here.
 [[gnu::always_inline]] inline void* Heap::frame_allocate(std::uint64_t size) {
   counters.frame_bytes_requested += size;
-  if (size > frame_budget_ || frame_in_use_ > frame_budget_ - size) return nullptr;
+  if (size > frame_budget_ || frame_in_use_ > frame_budget_ - size) [[unlikely]] {
+    ++frame_refusals_;
+    return nullptr;
+  }
   if (is_large(size)) [[unlikely]] return large_allocate(size);
   void* p = arena_.allocate(size, kFrameAlign);
-  if (!p) return nullptr;
+  if (!p) [[unlikely]] {
+    ++frame_refusals_;
+    return nullptr;
+  }
   frame_in_use_ += size;
   if (poison_frames_) ASAN_UNPOISON_MEMORY_REGION(p, size);
   return p;

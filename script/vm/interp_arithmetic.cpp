@@ -577,10 +577,6 @@ ListObj* repeat_into_global(Heap& heap, const VM::Frame& frame, const Value& a, 
   const auto total = static_cast<std::uint32_t>(count * source->length);
   ListObj* list = heap.new_list(total, true);
   if (!list) return nullptr;
-  if (list->capacity < total) {
-    heap.release(Value::object(list));
-    return nullptr;
-  }
   for (std::uint64_t i = 0; i < count; ++i) std::copy(source->items, source->items + source->length, list->items + i * source->length);
   list->length = total;
   // Held by nothing yet: the store takes the one count it owns, and the list is

@@ -82,8 +82,10 @@ bool VM::bind_arguments(const FunctionObj& function, const Value* positional, st
 
 bool VM::call_engine(NativeRef ref, std::int32_t row, const NativeArgs& args, Value* out, Failure* failure) {
   std::string error;
+  const std::uint64_t refusals = heap_.frame_refusals();
   if (host && host->call_native(ref, row, args, out, &error)) return true;
   bool value_error = host && host->take_value_error();
+  if (host_lacked_room(refusals, error)) return detail::fail_frame_budget(failure);
   if (error.empty()) error = std::string(registry_.rows()[row].name) + " failed";
   return fail(failure, value_error ? RuntimeErrorKind::value_error : RuntimeErrorKind::type_error, std::move(error));
 }

@@ -274,7 +274,7 @@ Object* detail::cut_slice(Heap& heap, const Value* items, bool tuple, const Slic
     piece = made;
   } else {
     ListObj* made = heap.new_list(count > 4 ? count : 4, false);
-    if (!made || made->capacity < count) return nullptr;
+    if (!made) return nullptr;
     made->length = count;
     to = made->items;
     piece = made;

@@ -68,7 +68,9 @@ bool VM::exec_entity_component(Opcode op, std::uint32_t operand, Failure* failur
       return true;
     case Opcode::load_field: {
       Value out;
+      const std::uint64_t refusals = heap_.frame_refusals();
       if (!host->get_field(e.e, component, field, &out)) {
+        if (host_lacked_room(refusals)) return detail::fail_frame_budget(failure);
         return fail(failure, RuntimeErrorKind::attribute_error, "no such component field");
       }
       stack_.push_back(out);

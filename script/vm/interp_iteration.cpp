@@ -52,12 +52,9 @@ bool VM::exec_iteration(Opcode op, std::uint32_t operand, Failure* failure) {
         }
       }
       if (not_iterable) return fail(failure, RuntimeErrorKind::type_error, "value is not iterable");
-      // A string yields new one-character strings; one that cannot be made must
-      // stop the loop with an error, not end it early as if the text were done.
-      if (!more) {
-        StringObj* text = as_string(iterator->source);
-        if (text && iterator->position < text->length) return detail::fail_frame_budget(failure);
-      }
+      // An item that cannot be made must stop the loop with an error, not end
+      // it early as if the source were done.
+      if (!more && detail::iterator_lacked_room(*iterator)) return detail::fail_frame_budget(failure);
       if (more) {
         stack_.push_back(item);
       } else {

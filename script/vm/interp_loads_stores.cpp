@@ -44,7 +44,9 @@ bool VM::exec_load_store(Opcode op, std::uint32_t operand, Failure* failure) {
         Value out;
         std::string error;
         if (!host) return fail(failure, RuntimeErrorKind::not_implemented_error, std::string(name) + " is not available");
+        const std::uint64_t refusals = heap_.frame_refusals();
         if (!host->read_native(NativeRef{row, -1, -1, -1, -1}, row, &out, &error)) {
+          if (host_lacked_room(refusals, error)) return detail::fail_frame_budget(failure);
           return fail(failure, RuntimeErrorKind::not_implemented_error,
                       error.empty() ? std::string(name) + " is not available" : error);
         }

@@ -1587,8 +1587,7 @@ op_call_method : {
     const auto* dict = static_cast<const DictObj*>(o);
     const std::uint32_t items = dict->live <= UINT32_MAX / 2 ? dict->live * 2 : 0;
     ListObj* list = items != 0 || dict->live == 0 ? heap_.new_list(items > 4 ? items : 4, false) : nullptr;
-    IteratorObj* iterator =
-        list && list->capacity >= items ? heap_.new_iterator(Value::object(list), false) : nullptr;
+    IteratorObj* iterator = list ? heap_.new_iterator(Value::object(list), false) : nullptr;
     if (iterator) {
       for (std::uint32_t i = 0; i < dict->used; ++i) {
         const DictEntry& entry = dict->entries[i];
@@ -2245,7 +2244,7 @@ op_build_slice : {
 op_build_list : {
   const std::uint16_t count = u16_at(ip + 1);
   ListObj* list = heap_.new_list(count != 0 ? count : 4, false);
-  if (!list || list->capacity < count) goto containers;
+  if (!list) goto containers;
   sp -= count;
   for (std::uint16_t i = 0; i < count; ++i) copy_value(&list->items[i], sp[i]);
   list->length = count;

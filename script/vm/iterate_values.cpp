@@ -75,6 +75,7 @@ bool VM::iterate(const Value& value, std::vector<Value>& out, Failure* failure) 
         if (!room_for(1)) return false;
         out.push_back(item);
       }
+      if (detail::iterator_lacked_room(*iterator)) return detail::fail_frame_budget(failure);
       if (!cannot_step) return true;
       // Engine collections are stepped here rather than by the iterator itself.
       std::vector<Value> all;

@@ -80,4 +80,14 @@ bool advance_iterator(Heap& heap, IteratorObj* iterator, Value* out, bool* not_i
   }
 }
 
+bool iterator_lacked_room(const IteratorObj& iterator) {
+  const Object* o = object_of(iterator.source);
+  if (o == nullptr) return false;
+  if (o->kind == ObjectKind::string) return iterator.position < static_cast<const StringObj*>(o)->length;
+  if (o->kind == ObjectKind::list && (iterator.flags & object_flag::pairs) != 0) {
+    return iterator.position + 1 < static_cast<const ListObj*>(o)->length;
+  }
+  return false;
+}
+
 }  // namespace tavlo_script::detail

@@ -72,7 +72,7 @@ enum class View { keys, values, items };
 bool view(const ContainerCall& call, const DictObj* dict, View what) {
   if (!call.takes(0, 0)) return false;
   ListObj* list = call.vm.heap().new_list(dict->live > 4 ? dict->live : 4, false);
-  if (!list || list->capacity < dict->live) return fail_result(call);
+  if (!list) return fail_result(call);
   for (std::uint32_t i = 0; i < dict->used; ++i) {
     const DictEntry& entry = dict->entries[i];
     if (entry.state != 1) continue;

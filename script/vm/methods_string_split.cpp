@@ -52,7 +52,7 @@ bool pieces_result(const StringCall& call, std::span<const Piece> pieces) {
   if (pieces.size() >= UINT32_MAX) return fail_frame_budget(call.failure);
   const auto count = static_cast<std::uint32_t>(pieces.size());
   ListObj* list = heap.new_list(count > 4 ? count : 4, false);
-  if (!list || list->capacity < count) return fail_frame_budget(call.failure);
+  if (!list) return fail_frame_budget(call.failure);
   // The pieces of an ASCII text are ASCII: their code points need no counting.
   const bool ascii = call.ascii();
   for (const Piece& piece : pieces) {

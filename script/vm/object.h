@@ -55,6 +55,11 @@ inline constexpr std::uint8_t moved = 64;
 // tenured_space.h): it is not copied again, and its ref_count holds the
 // number of the last full collection that reached it.
 inline constexpr std::uint8_t tenured = 128;
+// On a persistent object, where the bits above mean nothing: the frame region
+// refers to it, as a collection that frees the tick's dead lasting objects
+// found (see Heap::finish_frame_collection). Set only while that collection
+// runs.
+inline constexpr std::uint8_t frame_held = loop_only;
 }  // namespace object_flag
 
 struct Object {

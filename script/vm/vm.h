@@ -289,8 +289,8 @@ class VM {
   // ---- attributes of values and entities (attributes.cpp) ----
   bool load_attribute(const Value& object, std::string_view name, Value* out, Failure* failure);
   bool store_attribute(const Value& object, std::string_view name, const Value& value, Failure* failure);
-  // __name__ of a builtin object, as a new frame string.
-  bool builtin_attribute(const Value& value, std::string_view name, Value* out);
+  // The text of __name__ when `value` is a builtin object and `name` asks for it, else null.
+  const char* builtin_name_attribute(const Value& value, std::string_view name) const;
   bool has_attribute(const Value& value, std::string_view name);
   // Copies local value_slot into one captured value of the function held in local
   // function_slot of the innermost frame; anything else changes nothing.
@@ -413,6 +413,11 @@ class VM {
                       Value* slots, Failure* failure) const;
   // Calls an engine interface row through the host.
   bool call_engine(NativeRef ref, std::int32_t row, const NativeArgs& args, Value* out, Failure* failure);
+  // Whether a host answer that failed did so for want of frame room: the heap
+  // refused an allocation since `refusals` was read, or the host said so.
+  bool host_lacked_room(std::uint64_t refusals, std::string_view error = {}) const {
+    return heap_.frame_refusals() != refusals || error == kFrameBudgetExhausted;
+  }
 
   // ---- arithmetic, bitwise operators and comparisons (interp_arithmetic.cpp) ----
   // Opcodes add to compare_not_in: pops the operands, pushes the result.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,17 @@ bool finish_run(VM& vm, const RunResult& result) {
   return false;
 }
 
+// A --call gives no arguments of its own: a function whose parameters all have
+// defaults is called with those; any other is called with none, which the VM
+// refuses when the function needs some.
+RunResult call_with_defaults(VM& vm, const std::string& name) {
+  const FunctionObj* function = as_function(vm.global(name));
+  if (function == nullptr || function->proto >= vm.module().functions.size()) return vm.call(name, {});
+  const std::uint32_t parameters = vm.module().functions[function->proto].param_count;
+  if (parameters == 0 || function->default_count < parameters) return vm.call(name, {});
+  return vm.call(name, std::span<const Value>(function->defaults(), parameters));
+}
+
 }  // namespace
 
 int run_command(const Arguments& args) {
@@ -188,7 +200,7 @@ int run_command(const Arguments& args) {
   for (const CallSpec& call : options->calls) {
     for (unsigned long i = 0; i < call.count; ++i) {
       ++tick;
-      if (!finish_run(vm, vm.call(call.name, {}))) return 1;
+      if (!finish_run(vm, call_with_defaults(vm, call.name))) return 1;
       if (!end_tick(vm, *options, tick)) return 1;
     }
   }

@@ -110,10 +110,11 @@ TEST_F(GridMapConstructor, MapsByHandAndMapsTooLargeForTheFrame) {
   EXPECT_EQ(game.world().maps.at(e).columns, 0);
 
   // 16 + 4 x 65535 x 65535 bytes does not fit 32 bits.
-  EXPECT_EQ(game.outcome("made", {Value::integer(65535), Value::integer(65535)}), "TypeError: frame budget exhausted");
+  EXPECT_EQ(game.outcome("made", {Value::integer(65535), Value::integer(65535)}),
+            "MemoryError: frame budget exhausted");
   // Nor does a map larger than what the frame may still hold.
   game.vm->heap().set_frame_budget(std::uint64_t{1} << 20);
-  EXPECT_EQ(game.outcome("made", {Value::integer(1000), Value::integer(1000)}), "TypeError: frame budget exhausted");
+  EXPECT_EQ(game.outcome("made", {Value::integer(1000), Value::integer(1000)}), "MemoryError: frame budget exhausted");
   EXPECT_EQ(game.outcome("made", {Value::integer(100), Value::integer(100)}), "ok");
 }
 

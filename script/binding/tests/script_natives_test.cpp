@@ -74,7 +74,7 @@ TEST(ScriptNatives, ConstructorsAreCalledByName) {
       {"Vector2i(2.7, -2.7).y", "-2"},
       {"FloatBuffer(-1)", "TypeError: FloatBuffer capacity must be positive"},
       {"IntBuffer(-1)", "TypeError: IntBuffer capacity must be positive"},
-      {"IntBuffer(1 << 30)", "TypeError: frame budget exhausted"},
+      {"IntBuffer(1 << 30)", "MemoryError: frame budget exhausted"},
       {"Mesh()", "TypeError: Mesh needs points= or vertices="},
       {"draw.rect(0, 0, 1, 1, fill=(1, 0, 0))", "None"},
   });

@@ -254,6 +254,14 @@ TEST(ScriptRuntime, CollisionHooksRunOnlyWhenAHookWantsTheHits) {
   std::vector<std::string> logged;
   for (const TvLogLine& line : game.engine.world.logLines()) logged.push_back(line.message);
   EXPECT_THAT(logged, ElementsAre("(True, 2, 3, 4)", "body"));
+
+  // A tick whose scripts spent its memory has no room left for the hit.
+  Heap& heap = game.runtime().vm()->heap();
+  heap.set_frame_budget(heap.frame_bytes_in_use());
+  game.engine.world.clearLog();
+  EXPECT_FALSE(game.runtime().runCollisions(hits));
+  EXPECT_EQ(game.runtime().last_error.format(), "Traceback (most recent call last):\nMemoryError: frame budget exhausted\n");
+  EXPECT_TRUE(game.engine.world.logLines().empty());
 }
 
 // What a tick's scripts drew is recorded beside the World so that the tick can be

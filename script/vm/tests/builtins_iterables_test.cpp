@@ -199,6 +199,7 @@ TEST_F(SmallFrameRegion, MaterialisingPastTheCapIsAMemoryError) {
   ASSERT_TRUE(call_builtin("range", {i(40000)}, {}, &fits, &failure));
   ASSERT_TRUE(call_builtin("list", {fits}, {}, &items, &failure));
   const Value lists = list({items, items, items, items});
+  const Value empty = list({});
   Value characters;
   // Not ASCII: an ASCII character is a shared string that needs no room.
   ASSERT_TRUE(call_builtin("iter", {s("\xc3\xa9" "bc")}, {}, &characters, &failure));
@@ -213,12 +214,13 @@ TEST_F(SmallFrameRegion, MaterialisingPastTheCapIsAMemoryError) {
   EXPECT_EQ(call("enumerate", {fits}), exhausted);
   EXPECT_EQ(call("zip", {fits, fits}), exhausted);
   // Joining lists counts the whole result first.
-  EXPECT_EQ(call("sum", {lists, list({})}), exhausted);
+  EXPECT_EQ(call("sum", {lists, empty}), exhausted);
 
   // With the region full, a text's next character cannot be made: that is no end of the text.
   while (vm_.heap().new_string("x", false)) {
   }
   EXPECT_EQ(call("next", {characters, i(0)}), exhausted);
+  EXPECT_EQ(call("any", {characters}), exhausted);
 }
 
 }  // namespace

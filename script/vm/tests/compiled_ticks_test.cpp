@@ -109,5 +109,51 @@ TEST(CompiledTicks, FinishedLoopsAndGrowingListsLeaveNoGarbageBehind) {
   EXPECT_EQ(vm.to_repr(shared.value), "(1, [2, 3, 4], 'done', [0, 1])");
 }
 
+TEST(CompiledTicks, ALongTickFreesTheLastingValuesItReplacesButNotThoseItStillReaches) {
+  // One tick, run the way a whole program runs (its frame region collected):
+  // every rebinding of a global releases a lasting list. Freed at the tick's
+  // end only, they would pile up without bound.
+  const char* source =
+      "kept = [1, 2, 3]\n"
+      "source = ['p']\n"
+      "rows = list(range(3000))\n"
+      "def churn(n):\n"
+      "    global kept, source, rows\n"
+      "    held = kept\n"
+      "    pair = (source, 'x')\n"
+      "    for i in range(n):\n"
+      "        kept = [i, i]\n"
+      "        source = [i]\n"
+      "    seen = 0\n"
+      "    for row in rows:\n"
+      "        rows = [row, 'again']\n"
+      "        seen += 1\n"
+      "    return held, pair[0], seen, rows\n"
+      "i = 0\n"
+      "while i < 20000:\n"
+      "    box = [i, 'box']\n"
+      "    i += 1\n"
+      "result = churn(20000)\n";
+  SymbolTable symbols(4096);
+  Arena arena(65536, ArenaGrowth::growable);
+  Module module = compile_main(source, symbols, arena);
+  VM vm(module, 1 << 16);
+  vm.heap().set_poison_frames(true);
+  vm.set_frame_collection(16 << 10);
+  const std::uint64_t before = vm.heap().persistent_count();
+  RunResult run = vm.run();
+  ASSERT_TRUE(run.ok()) << run.error.format();
+  EXPECT_GT(vm.heap().frame_collections(), 10u);
+  // 63,000 lists were replaced; what is left is what the last step made.
+  EXPECT_LT(vm.heap().persistent_count() - before, 2000u);
+  // The first list, the tuple's and the rows the loop walks were reached from
+  // the frame region only (a local, a tuple, an iterator) after their globals
+  // moved on.
+  EXPECT_EQ(vm.to_repr(vm.global("main.result")), "([1, 2, 3], ['p'], 3000, [2999, 'again'])");
+  EXPECT_TRUE(vm.check_heap().ok());
+  vm.end_frame();
+  EXPECT_TRUE(vm.check_heap().ok());
+}
+
 }  // namespace
 }  // namespace tavlo_script

@@ -476,6 +476,12 @@ TEST_F(HeapTest, FrameBudgetMakesMakersFailUntilReset) {
   EXPECT_LT(made, 41);
   EXPECT_EQ(heap.new_tuple(100, kFrame), nullptr);
   EXPECT_NE(heap.new_tuple(100, kPersistent), nullptr);  // the budget is the frame region's only
+  // Room for a list's header but not its items makes no list, and costs nothing.
+  heap.reset_frame();
+  heap.set_frame_budget(256);
+  EXPECT_EQ(heap.new_list(100, kFrame), nullptr);
+  EXPECT_EQ(heap.frame_bytes_in_use(), 0u);
+  EXPECT_NE(heap.new_list(4, kFrame), nullptr);
   heap.reset_frame();
   EXPECT_NE(heap.new_string("again", kFrame), nullptr);
 }

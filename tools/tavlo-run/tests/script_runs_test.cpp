@@ -78,6 +78,14 @@ TEST_F(ScriptRun, AScriptErrorStopsAfterItsTick) {
   EXPECT_EQ(frames.size(), 4u);
 }
 
+// Rows repeated from a one-item list fill the tick's memory long before the
+// loop ends: the game stops with a MemoryError, never a crash.
+TEST_F(ScriptRun, AGameThatFillsItsFrameBudgetStopsWithAMemoryError) {
+  write("main.py", "def update():\n    for i in range(1000000):\n        row = [i] * 100\n");
+  EXPECT_EQ(run({"--ticks", "2"}), 1);
+  EXPECT_EQ(messages, "error at tick 1: MemoryError: frame budget exhausted\n  in update (main, line 3)\n");
+}
+
 // The limit is wall time; a small one keeps the test short, and the run ends
 // when the limit stops the loop.
 TEST_F(ScriptRun, ALoopThatNeverEndsIsStoppedAtTheTickLimit) {

@@ -28,6 +28,21 @@ TEST(RunCommand, ModulesShareGlobalsAndEveryCallIsATick) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST(RunCommand, ACallGivesAFunctionItsDefaultsAndNothingElse) {
+  std::string game = write_temp("calls.py",
+                                "def greet(name='you', times=2):\n"
+                                "    print(name * times)\n"
+                                "def need(x, y=1):\n"
+                                "    print(x)\n");
+  ToolRun defaults = run_tool_apart("run " + game + " --call calls.greet:2", "defaults");
+  EXPECT_EQ(defaults.status, 0) << defaults.err;
+  EXPECT_EQ(defaults.out, "youyou\nyouyou\n");
+  ToolRun missing = run_tool_apart("run " + game + " --call calls.need", "missing");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "Traceback (most recent call last):\nTypeError: missing arguments\n");
+}
+
 TEST(RunCommand, RuntimeErrorsPrintTheirTracebackAndExitOne) {
   struct Case {
     const char* name;
