@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/base/heap_json.h"
@@ -14,6 +15,7 @@
 #include "editor/export/export_forms.h"
 #include "editor/export/export_texts.h"
 #include "editor/export/stored_zip.h"
+#include "formats/bank_manifest.h"
 
 namespace {
 
@@ -70,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 1: {
-      std::vector<tvu::exporter::BankSound> sounds;
-      tvu::exporter::bankManifest(rest.get(), length, &sounds);
+      const std::string_view manifest(reinterpret_cast<const char*>(rest.get()), length);
+      for (const tvu::BankManifestSound& sound : tvu::readBankManifest(manifest)) {
+        if (sound.file.empty()) std::abort();
+        tvu::bankSoundGameFile("bank", sound.name);
+      }
       break;
     }
     case 2: {

@@ -95,12 +95,15 @@ std::string Server::initialize(const JsonValue* params) {
 }
 
 std::string Server::listTools() const {
+  std::vector<std::string> snippetIds;
+  snippetIds.reserve(snippets.size());
+  for (const Snippet& snippet : snippets) snippetIds.push_back(snippet.id);
   std::vector<std::string> tools;
   for (const Tool& tool : toolCatalogue()) {
     if (tool.name == kSaveTool && !saveHook) continue;
     std::string row = "{";
     addText(row, "name", tool.name);
-    addText(row, "description", tool.description);
+    addText(row, "description", toolDescription(tool, snippetIds));
     addRaw(row, "inputSchema", tool.inputSchema);
     tools.push_back(closeObject(row));
   }

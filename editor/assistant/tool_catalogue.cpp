@@ -3,6 +3,8 @@
 // call and, where a tool is easy to misuse, names the usual mistake.
 #include "editor/assistant/tool_catalogue.h"
 
+#include "editor/assistant/json_text.h"
+
 namespace tvu::mcp {
 namespace {
 
@@ -126,7 +128,7 @@ constexpr Tool kTools[] = {
      R"tool({"type":"object","properties":{},"additionalProperties":false})tool",
      Corpus},
     {"search",
-     R"tool(Searches the reference (the engine's API: world, Entity, GridBody, input, draw…), the manual and the 74 snippets (small working examples). Gives each hit's kind, slug or id, title and one line; read one with read_doc or snippet. Example: search {"query":"keyboard pressed"}. Usual mistake: guessing an API name instead of searching for it.)tool",
+     R"tool(Searches the reference (the engine's API: world, Entity, GridBody, input, draw…), the manual and the<snippet count> snippets (small working examples). Gives each hit's kind, slug or id, title and one line; read one with read_doc or snippet. Example: search {"query":"keyboard pressed"}. Usual mistake: guessing an API name instead of searching for it.)tool",
      R"tool({"type":"object","properties":{"query":{"type":"string"},"kind":{"type":"string","enum":["reference","manual","snippet"]},"subject":{"type":"string"}},"required":["query"],"additionalProperties":false})tool",
      Corpus},
     {"read_doc",
@@ -134,7 +136,7 @@ constexpr Tool kTools[] = {
      R"tool({"type":"object","properties":{"slug":{"type":"string"}},"required":["slug"],"additionalProperties":false})tool",
      Corpus},
     {"snippet",
-     R"tool(One snippet: its source, its explanation, its subject, its assets and the reference pages it shows. Without an id: the list, by subject (`subject` keeps one). Example: snippet {"id":"hello"}.)tool",
+     R"tool(One snippet: its source, its explanation, its subject, its assets and the reference pages it shows. Without an id: the list, by subject (`subject` keeps one). Example: <snippet example>.)tool",
      R"tool({"type":"object","properties":{"id":{"type":"string"},"subject":{"type":"string"}},"additionalProperties":false})tool",
      Corpus},
     {"save",
@@ -143,9 +145,27 @@ constexpr Tool kTools[] = {
      Files},
 };
 
+// Replaces the first `mark` in `text` with `with`.
+void fill(std::string& text, std::string_view mark, std::string_view with) {
+  const size_t at = text.find(mark);
+  if (at != std::string::npos) text.replace(at, mark.size(), with);
+}
+
 }  // namespace
 
 std::span<const Tool> toolCatalogue() { return kTools; }
+
+std::string toolDescription(const Tool& tool, std::span<const std::string> snippetIds) {
+  std::string text(tool.description);
+  fill(text, kSnippetCountMark, snippetIds.empty() ? std::string() : " " + std::to_string(snippetIds.size()));
+  std::string example = "snippet {";
+  if (!snippetIds.empty()) {
+    example += "\"id\":";
+    jsonString(example, snippetIds.front());
+  }
+  fill(text, kSnippetExampleMark, example + "}");
+  return text;
+}
 
 const Tool* findTool(std::string_view name) {
   for (const Tool& tool : kTools) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tvu::mcp {
@@ -31,6 +32,14 @@ struct Tool {
 inline constexpr std::string_view kSaveTool = "save";
 
 std::span<const Tool> toolCatalogue();
+
+// Where a description speaks of the snippets a server holds, which the host
+// hands in at run time: " 40" (nothing without snippets), and a call of the
+// snippet tool on the first of them (the list's call without any).
+inline constexpr std::string_view kSnippetCountMark = "<snippet count>";
+inline constexpr std::string_view kSnippetExampleMark = "<snippet example>";
+// The tool's description with those marks filled in from the snippets' ids.
+std::string toolDescription(const Tool& tool, std::span<const std::string> snippetIds);
 // The row of that exact name (names compare case-sensitively), or null.
 const Tool* findTool(std::string_view name);
 

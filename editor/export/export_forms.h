@@ -1,6 +1,7 @@
 // What the exporter reads of a project's files: whether a sprite's sidecar
-// goes into an export, a sound bank's manifest, the instruments a MIDI file
-// uses, and the exported form of the settings.
+// goes into an export, the instruments a MIDI file uses, and the exported form
+// of the settings. A sound bank's manifest is read as every runner reads it
+// (formats/bank_manifest.h).
 #pragma once
 
 #include <array>
@@ -19,16 +20,8 @@ inline constexpr double kWholeLimit = 9007199254740992.0;
 // Whether the value is there and is a string.
 inline bool isString(const JsonValue* v) { return v != nullptr && v->type == JsonType::String; }
 
-struct BankSound {
-  std::string name;
-  std::string file;  // the entry name inside the bank
-};
-
 // True when a ".meta.json" is well-formed and holds at least one animation.
 bool metaKeepsAnimations(const uint8_t* bytes, uint64_t length);
-// The sounds a bank's "manifest.json" lists, all or none; false only when
-// the bank is no readable archive.
-bool bankManifest(const uint8_t* bytes, uint64_t length, std::vector<BankSound>* out);
 // Sets the flag of every program a Standard MIDI File's melodic channels select
 // (their program changes, and program 0 where a channel sounds before its
 // first change), and the drum flag when it plays notes on channel 10. The

@@ -10,6 +10,7 @@
 #include "editor/export/missing_assets.h"
 #include "editor/settings/credits.h"
 #include "engine/settings_search.h"
+#include "formats/bank_manifest.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {
@@ -41,21 +42,25 @@ bool leftOutOfAssets(std::string_view name) {
 
 std::vector<uint8_t> textBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-// A bank's sounds under its name less ".soundbank", each as "{name}.wav".
+// A bank's sounds as the game plays them, by the rule every runner shares.
 void addBankSounds(const Entry& bank, std::vector<Entry>* out) {
-  std::vector<tvu::exporter::BankSound> sounds;
-  if (!tvu::exporter::bankManifest(bank.bytes.data(), bank.bytes.size(), &sounds)) return;
   std::vector<Entry> inside;
-  tvu::exporter::unzip(bank.bytes.data(), bank.bytes.size(), &inside);
-  const std::string folder = bank.name.substr(0, bank.name.size() - kBankExtension.size());
-  for (const tvu::exporter::BankSound& sound : sounds) {
-    // The sound's name becomes an entry name: one from a shared bank must stay inside its folder.
-    if (sound.name.find('/') != std::string::npos || !tavlo_zip::isSafeEntryName(sound.name)) continue;
+  if (!tvu::exporter::unzip(bank.bytes.data(), bank.bytes.size(), &inside)) return;
+  const auto entryNamed = [&inside](std::string_view name) -> const Entry* {
     for (const Entry& entry : inside) {
-      if (entry.name != sound.file) continue;
-      if (!entry.bytes.empty()) out->push_back({folder + "/" + sound.name + ".wav", entry.bytes});
-      break;
+      if (entry.name == name) return &entry;
     }
+    return nullptr;
+  };
+  const Entry* manifest = entryNamed(tvu::kBankManifestName);
+  if (manifest == nullptr) return;
+  const std::string_view text(reinterpret_cast<const char*>(manifest->bytes.data()), manifest->bytes.size());
+  const std::string folder = bank.name.substr(0, bank.name.size() - kBankExtension.size());
+  for (const tvu::BankManifestSound& sound : tvu::readBankManifest(text)) {
+    std::optional<std::string> name = tvu::bankSoundGameFile(folder, sound.name);
+    const Entry* wav = entryNamed(sound.file);
+    if (!name || !tavlo_zip::isSafeEntryName(*name) || wav == nullptr || wav->bytes.empty()) continue;
+    out->push_back({std::move(*name), wav->bytes});
   }
 }
 

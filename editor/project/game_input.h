@@ -15,8 +15,6 @@ namespace tvu::game {
 
 class Session;
 
-// Typed text is taken while fewer than this many bytes wait for the next tick.
-inline constexpr uint32_t kTypedTextTakenBelow = 24;
 inline constexpr uint32_t kGamepadCount = kTvGamepads;
 inline constexpr uint32_t kGamepadButtonCount = kTvGamepadButtons;
 // A pad button counts as held from this value on.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "editor/project/game_session.h"
-#include "engine/utf8_cut.h"
+#include "engine/host_input.h"
 
 namespace tvu::game {
 namespace {
@@ -72,10 +72,7 @@ void Session::key(uint32_t code, bool down) {
 }
 
 void Session::text(const char* characters) {
-  if (characters == nullptr || typed.size() >= kTypedTextTakenBelow) return;
-  typed += characters;
-  // No more is kept than a tick can hand on, cut at a whole character.
-  typed.resize(tvUtf8FitLength(typed, kTvMaxTextLength));
+  if (characters != nullptr) tvGatherTypedText(typed, characters);
 }
 
 void Session::mouse(float x, float y, uint32_t buttonSet, bool inside) {
@@ -136,9 +133,7 @@ TvInputData Session::inputs() {
   }
   std::memset(keyLatch, 0, sizeof keyLatch);
 
-  const size_t textLength = tvUtf8FitLength(typed, kTvMaxTextLength);
-  std::memcpy(input.text, typed.data(), textLength);
-  input.textLength = static_cast<uint8_t>(textLength);
+  tvHandOnTypedText(typed, input);
   typed.clear();
 
   input.mouseX = pointerX;

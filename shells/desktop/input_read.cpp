@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/host_input.h"
 #include "shells/desktop/input_keyboard.h"
 #include "shells/desktop/input_pointer.h"
 #include "shells/desktop/letterbox.h"
@@ -31,8 +32,16 @@ std::vector<FingerSample> currentFingers() {
 
 }  // namespace
 
+void takeInputEvent(EventInput& events, const SDL_Event& event) {
+  if (event.type == SDL_TEXTINPUT) events.addText(event.text.text);
+  if (event.type == SDL_MOUSEWHEEL && event.wheel.which != SDL_TOUCH_MOUSEID) {
+    // Read as the editor's window reads it, so the game's wheel turns alike in both.
+    events.addWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY);
+  }
+}
+
 void readPlayerInput(TvInputData& record, const TvInputData& previous, SDL_Window* window, TvVector2i scene,
-                     GamepadSlots& pads) {
+                     GamepadSlots& pads, EventInput& events) {
   record = {};
   TvVector2i drawable;
   SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
@@ -41,7 +50,10 @@ void readPlayerInput(TvInputData& record, const TvInputData& previous, SDL_Windo
   int windowX = 0;
   int windowY = 0;
   const std::uint32_t buttons = SDL_GetMouseState(&windowX, &windowY);
-  fillMouse(record, previous, windowToGame(viewport, windowX, windowY), buttons);
+  const TvVector2 pointer = windowToGame(viewport, windowX, windowY);
+  fillMouse(record, previous, pointer, buttons);
+  record.mouseInside = SDL_GetMouseFocus() == window && tvPointerOverScene(pointer, scene) ? 1 : 0;
+  events.handOn(record);
 
   int keyCount = 0;
   const std::uint8_t* keys = SDL_GetKeyboardState(&keyCount);

@@ -4,13 +4,15 @@
 
 #include "shells/desktop/frame_pacing.h"
 #include "shells/desktop/frame_readback.h"
+#include "shells/desktop/input_read.h"
 
-bool drainEvents(GamepadSlots& pads) {
+bool drainEvents(GamepadSlots& pads, EventInput& events) {
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) quit = true;
     pads.handleEvent(event);
+    takeInputEvent(events, event);
   }
   return quit;
 }
@@ -36,7 +38,7 @@ bool runMainLoop(const PlayerLoop& loop, const PlayerArguments& arguments, std::
   bool written = true;
   for (std::uint32_t iteration = 1;; ++iteration) {
     const std::uint32_t start = SDL_GetTicks();
-    const bool quit = drainEvents(*loop.pads);
+    const bool quit = drainEvents(*loop.pads, *loop.events);
     loop.update();
     const bool last = quit || iteration == arguments.ticks || (loop.ended && loop.ended());
     loop.renderer->renderFrame(loop.frame(), drawableSize(loop.window), loop.textures);

@@ -11,12 +11,14 @@
 #include "engine/engine_records.h"
 #include "engine/render_records.h"
 #include "shells/desktop/gamepad_slots.h"
+#include "shells/desktop/input_events.h"
 #include "shells/desktop/player_arguments.h"
 #include "shells/desktop/renderer.h"
 
 // Drains every pending event, handing controller arrivals and departures to the
-// pads; true when a quit event was among them (closing the window, SIGINT, SIGTERM).
-bool drainEvents(GamepadSlots& pads);
+// pads and typing and the wheel to `events`; true when a quit event was among
+// them (closing the window, SIGINT, SIGTERM).
+bool drainEvents(GamepadSlots& pads, EventInput& events);
 
 // Sleeps out the rest of the iteration begun at `startTicks` (SDL_GetTicks).
 void paceIteration(std::uint32_t startTicks);
@@ -33,6 +35,7 @@ struct PlayerLoop {
   SDL_Window* window = nullptr;
   Renderer* renderer = nullptr;
   GamepadSlots* pads = nullptr;
+  EventInput* events = nullptr;  // what the events between ticks typed and turned
   GlTextureLookup textures;
   // One tick: input, engine update, error report, sound block (Player::updateFrame).
   std::function<void()> update;

@@ -76,6 +76,7 @@ PlayerOutcome runWithWindow(const PlayerArguments& arguments, const ScriptCompil
   player->setTouchDeviceCount([] { return SDL_GetNumTouchDevices(); });
   GamepadSlots pads;
   pads.openPresent();
+  EventInput events;
 
   const bool endsWithGame = errors == GameErrors::endProgram;
   // A counted run is how scripts and tests play a game: its failure is their answer.
@@ -90,10 +91,11 @@ PlayerOutcome runWithWindow(const PlayerArguments& arguments, const ScriptCompil
     loop.window = window.window;
     loop.renderer = &renderer;
     loop.pads = &pads;
+    loop.events = &events;
     loop.textures = [&player](std::uint32_t handle) { return static_cast<GLuint>(player->gpuTexture(handle)); };
     loop.update = [&] {
       TvInputData input;
-      readPlayerInput(input, player->previousInput(), window.window, player->sceneSize(), pads);
+      readPlayerInput(input, player->previousInput(), window.window, player->sceneSize(), pads, events);
       player->updateFrame(input);
       player->keepSaves(SDL_GetTicks64());
     };

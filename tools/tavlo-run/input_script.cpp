@@ -8,7 +8,7 @@
 #include <functional>
 #include <queue>
 
-#include "engine/utf8_cut.h"
+#include "engine/host_input.h"
 #include "script/bridge/input_names.h"
 #include "script/values/utf8_form.h"
 
@@ -324,15 +324,10 @@ TvInputData InputPlayer::next() {
   input.mouseY = pointerY_;
   input.mouseDX = pointerX_ - previousX;
   input.mouseDY = pointerY_ - previousY;
-  input.mouseInside = pointerKnown_ && pointerX_ >= 0 && pointerY_ >= 0 && pointerX_ < sceneSize_.x &&
-                              pointerY_ < sceneSize_.y
-                          ? 1
-                          : 0;
+  input.mouseInside = pointerKnown_ && tvPointerOverScene({pointerX_, pointerY_}, sceneSize_) ? 1 : 0;
 
   // Several lines typing in one tick share its 31 bytes; a cut never splits a character.
-  const std::size_t typedLength = tvUtf8FitLength(typed, kTvMaxTextLength);
-  std::memcpy(input.text, typed.data(), typedLength);
-  input.textLength = static_cast<std::uint8_t>(typedLength);
+  tvHandOnTypedText(typed, input);
 
   std::sort(touches.begin(), touches.end(),
             [](const InputEvent* a, const InputEvent* b) { return a->touchId < b->touchId; });

@@ -39,6 +39,29 @@ TEST_F(McpDocs, TheRulesAreTheFixedPage) {
   EXPECT_EQ(answer.text, R"({"rules":)" + sound::jsonQuote(rules) + "}");
 }
 
+// The descriptions tools/list gives the search and snippet tools, joined.
+std::string snippetToolTexts(Server& server) {
+  sound::Json reply;
+  const std::string text = server.handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})");
+  if (!sound::parseJson(text.data(), text.size(), reply) || !reply.get("result")) return "(no list)";
+  std::string texts;
+  for (const sound::Json& tool : reply.get("result")->get("tools")->elements) {
+    if (tool.str("name", "") == "search" || tool.str("name", "") == "snippet") texts += tool.str("description", "");
+  }
+  return texts;
+}
+
+TEST_F(McpDocs, TheToolTextsNameTheSnippetsTheServerHolds) {
+  const std::string none = snippetToolTexts(server);
+  EXPECT_NE(none.find("the manual and the snippets (small working examples)"), std::string::npos) << none;
+  EXPECT_NE(none.find("Example: snippet {}."), std::string::npos) << none;
+  ASSERT_TRUE(addMade("spin", "Spin", "Turns", {{"main.py", "x = 1\n"}}));
+  ASSERT_TRUE(addMade("dash", "Dash", "Runs", {{"main.py", "x = 2\n"}}));
+  const std::string two = snippetToolTexts(server);
+  EXPECT_NE(two.find("the manual and the 2 snippets (small working examples)"), std::string::npos) << two;
+  EXPECT_NE(two.find(R"(Example: snippet {"id":"spin"}.)"), std::string::npos) << two;
+}
+
 TEST_F(McpDocs, SnippetsScoreThreeForTheHeadAndOneForTheBody) {
   ASSERT_TRUE(addMade("both", "Keyboard pressed", "Moves", {{"main.py", "x = 1\n"}}));
   ASSERT_TRUE(addMade("half", "Keyboard", "Moves", {{"main.py", "if keyboard.pressed('a'):\n    pass\n"}}));

@@ -105,24 +105,6 @@ TEST(ExportForms, SpriteSidecarsGoOutOnlyWithAnimations) {
   }
 }
 
-TEST(ExportForms, BankManifestsAreReadAllOrNothing) {
-  const auto bank = [](const std::string& manifest) {
-    return zipStored({{"manifest.json", std::vector<uint8_t>(manifest.begin(), manifest.end())}, {"a.wav", {1}}}, 0);
-  };
-  std::vector<BankSound> sounds;
-  const std::vector<uint8_t> good = bank(R"({"name":"b","sounds":[{"name":"A","file":"a.wav","tags":["x"]}]})");
-  ASSERT_TRUE(bankManifest(good.data(), good.size(), &sounds));
-  ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0].file, "a.wav");
-  const std::vector<uint8_t> unnamed = bank(R"({"sounds":[{"name":"A","file":"a.wav"}]})");
-  EXPECT_TRUE(bankManifest(unnamed.data(), unnamed.size(), &sounds));
-  EXPECT_TRUE(sounds.empty());
-  const std::vector<uint8_t> badTag = bank(R"({"name":"b","sounds":[{"name":"A","file":"a"},{"name":"B","file":"b","tags":[1]}]})");
-  EXPECT_TRUE(bankManifest(badTag.data(), badTag.size(), &sounds));
-  EXPECT_TRUE(sounds.empty());
-  EXPECT_FALSE(bankManifest(good.data(), good.size() / 2, &sounds));
-}
-
 TEST(ExportForms, MidiScanFindsTheProgramsItsChannelsSelectAndTheDrums) {
   using tavlo_test::SmfTrack;
   // The programs flagged, in order, and the drum flag.

@@ -99,6 +99,7 @@ class GamepadDevices : public ::testing::Test {
 
   TvGamepadState padsRead[kTvGamepads] = {};
   GamepadSlots pads;
+  EventInput events;
 };
 
 TEST_F(GamepadDevices, SlotsHoldTheControllersInTheOrderTheyWereOpened) {
@@ -133,13 +134,13 @@ TEST_F(GamepadDevices, ARemovedControllerFreesItsSlotForTheNextOne) {
   attach(true);
   attach(true);
   // SDL announces the devices it found; reading its events opens them once each.
-  EXPECT_FALSE(drainEvents(pads));
+  EXPECT_FALSE(drainEvents(pads, events));
   pads.openPresent();
   ASSERT_EQ(pads.openCount(), 2);
   const SDL_JoystickID first = SDL_JoystickGetDeviceInstanceID(0);
 
   ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0) << SDL_GetError();
-  drainEvents(pads);
+  drainEvents(pads, events);
   EXPECT_EQ(pads.controllerIn(0), nullptr);
   EXPECT_NE(pads.controllerIn(1), nullptr);
   pads.read(padsRead);
@@ -147,7 +148,7 @@ TEST_F(GamepadDevices, ARemovedControllerFreesItsSlotForTheNextOne) {
   EXPECT_EQ(padsRead[1].connected, 1);
 
   attach(true);
-  drainEvents(pads);
+  drainEvents(pads, events);
   ASSERT_NE(pads.controllerIn(0), nullptr);
   EXPECT_NE(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads.controllerIn(0))), first);
   EXPECT_EQ(pads.openCount(), 2);

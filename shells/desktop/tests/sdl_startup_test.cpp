@@ -79,9 +79,10 @@ TEST_F(SdlStartupRun, TerminationArrivesAsAQuitEvent) {
   std::string message;
   ASSERT_TRUE(startSdl(subsystems, message)) << message;
   GamepadSlots pads;
-  EXPECT_FALSE(drainEvents(pads));
+  EventInput events;
+  EXPECT_FALSE(drainEvents(pads, events));
   std::raise(SIGTERM);
-  EXPECT_TRUE(drainEvents(pads));
+  EXPECT_TRUE(drainEvents(pads, events));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@ Windows through tavlo-project (the editor's exporter, the runtime the build made
 unpacked, and its program run under Wine on an Xvfb of the test's own for 90 ticks.
 Its picture of tick 90 matches the Linux player's picture of the same game and
 tick; without "game.tavlo" beside it the program says so; a game whose music is a
-General MIDI song carries its instruments and is heard; two games of one title
+General MIDI song carries its instruments and is heard; a game reads the text
+typed into its window and the wheel's turns; two games of one title
 keep their saves apart, a game finds its own in a folder whose name the
 system's code page cannot hold, a game re-exported under a new title or whose
 program was copied finds the saves of its id, and a save under the title alone
@@ -57,6 +58,23 @@ def update():
 SAVING_EVERY_TICK = '''def update():
     storage.save("tick", time.frame)
     print("tick " + str(time.frame))
+'''
+# Says when it is ready, then what was typed once it names "Bo Jo!", and every turn of the wheel.
+TYPING = '''name = ""
+said = False
+
+
+def update():
+    global name, said
+    if not said:
+        said = True
+        print("ready")
+    name += input.keyboard.text
+    if name == "Bo Jo!":
+        print("named " + name)
+        name = ""
+    if input.mouse.wheel != 0:
+        print("wheel " + str(input.mouse.wheel))
 '''
 # Stops with an error of its own on its first update.
 FAILING = '''def update():
@@ -319,6 +337,23 @@ class WindowsExport(unittest.TestCase):
                         program.send_signal(signal.SIGKILL)
                         program.wait()
                 self.assertEqual({folder: sorted(os.listdir(folder)) for folder in temp}, before)
+
+    def test_a_game_reads_the_text_typed_and_the_wheel_as_in_the_preview(self):
+        exe = self.export_game("typing", "Typing", "0A1B2C3D-0000-4000-8000-0000000000B4", TYPING)
+        program = self.start(exe)
+        try:
+            self.wait_for_line(program, exe, "ready")
+            window = self.wait_for_window(program, "Tavlo")
+            # Wine hands the keys to the window with the focus, as Windows does.
+            for step in (["windowfocus", "--sync", window, "type", "--delay", "0", "Bo Jo!"],
+                         ["mousemove", "--sync", "--window", window, "300", "200", "click", "4"]):
+                subprocess.run(["xdotool"] + step, env=self.wine.env, check=True, timeout=RUN_SECONDS)
+            self.wait_for_line(program, exe, "named Bo Jo!")
+            # A notch away from the player is 12 scroll points, as the editor's window counts it.
+            self.wait_for_line(program, exe, "wheel 12.0")
+        finally:
+            program.send_signal(signal.SIGKILL)
+            program.wait()
 
     def test_only_windows_libraries_and_sdl2_are_imported(self):
         program = imported_dlls(self.exe)

@@ -22,9 +22,9 @@ struct BankSoundFile {
 };
 
 // The sounds of the bank file `bankFile` (its name in the project) holding
-// `bank`, in the manifest's order. A sound is left out when its name would
-// leave the bank's folder or its entry is missing, empty or unreadable; a bank
-// that is no ZIP or has no readable manifest gives none.
+// `bank`, in the manifest's order, by the rule every runner shares
+// (formats/bank_manifest.h). A sound is left out when its entry is missing,
+// empty or unreadable; a bank that is no ZIP or has no manifest gives none.
 std::vector<BankSoundFile> bankSoundFiles(std::string_view bankFile, std::span<const std::uint8_t> bank);
 
 }  // namespace tavlo_player

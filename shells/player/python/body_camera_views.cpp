@@ -6,6 +6,7 @@
 #include "engine/saturating.h"
 #include "shells/player/python/argument_conversions.h"
 #include "shells/player/python/component_views.h"
+#include "shells/player/python/entity_object.h"
 #include "shells/player/python/number_conversions.h"
 #include "shells/player/python/vector_classes.h"
 #include "shells/player/python/view_object.h"
@@ -22,7 +23,13 @@ constexpr float kIntensitySeedScale = 1000.0f;
 
 constexpr const char* kNoCamera = "Entity has no camera attached.";
 
+// The body of a live entity, or slot 0's for the view of an entity without one;
+// null, said once a frame, when the view outlived its entity.
 TvBodyData* bodyOf(Engine& engine, TvEntityId id) {
+  if (id.index != 0 && !engine.world.isAlive(id)) {
+    warnGone(engine, "using a component of");
+    return nullptr;
+  }
   return id.index < engine.world.bodies.size() ? &engine.world.bodies[id.index] : nullptr;
 }
 

@@ -16,9 +16,10 @@ using tavlo_python::PyRef;
 
 namespace {
 
-// The slot of a live index, or null: an id kept by a script may outlive its entity.
+// The slot of a live entity, or null: an id kept by a script may outlive its
+// entity, and its slot may hold another by now.
 const TvEntitySlot* slotOf(const World& world, TvEntityId id) {
-  return id.index != 0 && world.slotInUse(id.index) ? &world.slots[id.index] : nullptr;
+  return world.isAlive(id) ? &world.slots[id.index] : nullptr;
 }
 
 // The iterator's entity id is the next child to hand out (index 0: none left).

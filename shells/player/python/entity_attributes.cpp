@@ -183,6 +183,13 @@ const Attribute* attributeOf(PyObject* name) {
   return nullptr;
 }
 
+// An attribute's name for a warning; names are texts, whatever the slot is handed.
+std::string nameText(PyObject* name) {
+  const char* text = PyUnicode_Check(name) ? PyUnicode_AsUTF8(name) : nullptr;
+  if (!text) PyErr_Clear();
+  return text ? text : "?";
+}
+
 }  // namespace
 
 PyObject* entityGetAttribute(PyObject* self, PyObject* name) {
@@ -191,6 +198,10 @@ PyObject* entityGetAttribute(PyObject* self, PyObject* name) {
   Engine* engine = nullptr;
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return nullptr;
+  if (!engine->world.isAlive(id)) {
+    warnGone(*engine, "reading '" + nameText(name) + "' on");
+    Py_RETURN_NONE;
+  }
   if (attribute) return attribute->read(engine->world, id);
   if (readsSpriteRow(name)) return readSpriteRow(engine->world, id);
   if (readsComponentView(name)) return readComponentView(*engine, id, name);
@@ -203,6 +214,10 @@ int entitySetAttribute(PyObject* self, PyObject* name, PyObject* value) {
   Engine* engine = nullptr;
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return -1;
+  if (!engine->world.isAlive(id)) {
+    warnGone(*engine, (value ? "setting '" : "deleting '") + nameText(name) + (value ? "' on" : "' from"));
+    return 0;
+  }
   if (!attribute && isComponentRow(name)) return assignComponentRow(*engine, id, name, value);
   if (!attribute) return assignScriptComponent(*engine, id, name, value);
   if (!attribute->write) return failWithStatus(PyExc_ValueError, "read-only");

@@ -1,5 +1,6 @@
 // The methods of `Entity`: `has`, `all`, `tween` and `animate`.
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "engine/component_store.h"
@@ -36,6 +37,12 @@ constexpr float kDefaultSpeed = 1.0f;
 // A camera's zoom, and so the zoom of an entity without a camera.
 constexpr float kPlainZoom = 1.0f;
 
+// A call on a destroyed entity does nothing and gives None.
+PyObject* gone(Engine& engine, const char* method) {
+  warnGone(engine, std::string("calling '") + method + "' on");
+  Py_RETURN_NONE;
+}
+
 PyObject* failed(PyObject* type, const char* message) {
   PyErr_SetString(type, message);
   return nullptr;
@@ -55,6 +62,8 @@ PyObject* has(PyObject* self, PyObject* name) {
   TvEntityId id;
   if (!textArgumentOf(name, &text) || !entitySlot(self, &engine, &id)) return nullptr;
   World& world = engine->world;
+  // A destroyed entity has nothing, and asking says nothing.
+  if (!world.isAlive(id)) Py_RETURN_FALSE;
   if (const std::uint32_t bit = builtinComponentBit(text)) return PyBool_FromLong(world.entityHasBuiltinComp(id, bit));
   const auto found = world.components.find(tvComponentKey(text));
   return PyBool_FromLong(found != world.components.end() && found->second.storage.has(id));
@@ -64,6 +73,7 @@ PyObject* all(PyObject* self, PyObject* args, PyObject* given) {
   Engine* engine = nullptr;
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return nullptr;
+  if (!engine->world.isAlive(id)) return gone(*engine, "all");
   TvEntityQuery query;
   if (!buildQuery(engine->world, args, 0, keywordValue(given, "without"), &query)) return nullptr;
   PyObject* includeSelf = keywordValue(given, "include_self");
@@ -87,6 +97,7 @@ PyObject* tween(PyObject* self, PyObject* args, PyObject* given) {
   Engine* engine = nullptr;
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return nullptr;
+  if (!engine->world.isAlive(id)) return gone(*engine, "tween");
   std::optional<float> duration;
   if (!optionalFloatKeyword(given, "duration", &duration)) return nullptr;
   // NaN is no duration either.
@@ -136,6 +147,7 @@ PyObject* animate(PyObject* self, PyObject* args, PyObject* given) {
   Engine* engine = nullptr;
   TvEntityId id;
   if (!entitySlot(self, &engine, &id)) return nullptr;
+  if (!engine->world.isAlive(id)) return gone(*engine, "animate");
   std::optional<float> speed;
   std::optional<float> by;
   std::optional<float> center;

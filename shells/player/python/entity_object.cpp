@@ -1,9 +1,12 @@
 // The `Entity` type: identity by entity id, its attribute slots and its methods.
 #include "shells/player/python/entity_object.h"
 
+#include <string>
+
 #include "platform/python/static_types.h"
 #include "shells/player/python/entity_parts.h"
 #include "shells/player/python/number_conversions.h"
+#include "shells/player/python/python_runtime.h"
 
 using tavlo_python::PyRef;
 
@@ -49,6 +52,12 @@ void setEntityId(PyObject* entity, TvEntityId id) { reinterpret_cast<EntityObjec
 std::optional<TvEntityId> entityIdOf(PyObject* value) {
   if (Py_TYPE(value) != &type) return std::nullopt;
   return reinterpret_cast<EntityObject*>(value)->id;
+}
+
+void warnGone(Engine& engine, std::string_view doing) {
+  auto* runtime = dynamic_cast<PythonRuntime*>(engine.scriptRuntime());
+  if (runtime && !runtime->goneWarningDue()) return;
+  engine.world.log(kTvLogWarning, std::string(doing) + " an entity that isn't there", TvEntityId{});
 }
 
 bool entitySlot(PyObject* entity, Engine** engine, TvEntityId* id) {

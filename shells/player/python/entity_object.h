@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/entity_id.h"
@@ -24,6 +25,12 @@ void setEntityId(PyObject* entity, TvEntityId id);
 
 // The id of an `Entity` (never of another object); none for anything else.
 std::optional<TvEntityId> entityIdOf(PyObject* value);
+
+// A handle kept after its entity was destroyed would act on whichever entity took
+// its slot: every use of one checks `World::isAlive` first and, finding it gone,
+// answers as for nothing there and calls this, which says `doing` (as "reading 'x'
+// on") followed by " an entity that isn't there" in the World's log, once a frame.
+void warnGone(Engine& engine, std::string_view doing);
 
 // The running engine and the entity's slot, which must lie inside the World's table
 // (liveness is not checked); false with the exception pending otherwise.

@@ -90,6 +90,7 @@ bool PythonRuntime::tickLimitReached(void* runtime, std::string* message) {
 }
 
 bool PythonRuntime::runFrame(std::string_view mainModule, std::uint32_t frame) {
+  goneWarned_ = false;
   return watched(true, [&] { return runFrameCode(mainModule, frame); });
 }
 
@@ -132,6 +133,12 @@ bool PythonRuntime::fail(PyRef exception) {
   }
   hasError_ = true;
   return false;
+}
+
+bool PythonRuntime::goneWarningDue() {
+  const bool due = !goneWarned_;
+  goneWarned_ = true;
+  return due;
 }
 
 bool PythonRuntime::bodiesMove(bool* move) {

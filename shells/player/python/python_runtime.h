@@ -33,6 +33,10 @@ class PythonRuntime final : public ScriptRuntime {
   const char* resolveString(std::uint64_t id) override { return names_.resolve(id); }
   std::uint64_t componentKey(std::string_view name) override;
 
+  // Whether this frame has yet to warn of a destroyed entity's handle: true once a
+  // frame, so a handle used in a loop does not fill the log.
+  bool goneWarningDue();
+
  private:
   // Prints the exception's traceback and keeps it as the error; false, for returning.
   bool fail(tavlo_python::PyRef exception);
@@ -54,6 +58,7 @@ class PythonRuntime final : public ScriptRuntime {
   bool hasError_ = false;
   TvException error_{};
   mutable InternTable names_;  // file and function names of stack frames
+  bool goneWarned_ = false;    // this frame warned of a destroyed entity's handle
   tavlo_script::TickLimit tickLimit_;
 };
 

@@ -63,6 +63,23 @@ MISSING_PICTURE_MAIN = '''def update():
         world.spawn(name="spark", sprite=Sprite("spark"), x=10, y=10)
 '''
 
+# Says when it is ready, then what was typed once it names "Bo Jo!", and every turn of the wheel.
+TYPING_MAIN = '''name = ""
+said = False
+
+
+def update():
+    global name, said
+    if not said:
+        said = True
+        print("ready")
+    name += input.keyboard.text
+    if name == "Bo Jo!":
+        print("named " + name)
+        name = ""
+    if input.mouse.wheel != 0:
+        print("wheel " + str(input.mouse.wheel))
+'''
 
 # An earlier page's store of the counting game's saves at `folder` (count 5, presses
 # 7), written as that page wrote it, through the browser file system's IndexedDB
@@ -198,6 +215,35 @@ class WebExport(unittest.TestCase):
         held = self.native_hashes("showcase", "%d-%d key %s\n" % (PRESS_FIRST, PRESS_LAST, PRESS_NAME))
         self.assertEqual(hashes, held)
         self.assertNotEqual(held, self.native_hashes("showcase"), "the key changed nothing in the game")
+
+    def test_the_text_typed_and_the_wheel_reach_the_game_as_in_the_preview(self):
+        project = os.path.join(self.scratch, "projects", "typing")
+        os.makedirs(project, exist_ok=True)
+        with open(os.path.join(project, "main.py"), "w") as out:
+            out.write(TYPING_MAIN)
+        with open(os.path.join(project, "settings.tavloproj"), "w") as out:
+            out.write('{"name": "Typing", "experimental": {"runtime": "tavlo-script"}}')
+        self.export_to(project, ["typing"])
+        browser = Browser(ARGS.chromium, self.scratch)
+        try:
+            tab = browser.open(self.site.url("typing/index.html"))
+            tab.shown("start")
+            tab.key("keydown", "Enter")
+            tab.console_line(r"^ready$")
+            # Keys as the browser delivers a person's typing, Shift held for the capitals.
+            for character in "Bo Jo!":
+                code = "Space" if character == " " else "Digit1" if character == "!" else "Key" + character.upper()
+                for kind in ("keyDown", "keyUp"):
+                    browser.send("Input.dispatchKeyEvent", {"type": kind, "key": character, "code": code,
+                                                            "text": character if kind == "keyDown" else ""},
+                                 session=tab.session)
+            self.assertEqual(tab.console_line(r"^named "), "named Bo Jo!")
+            # One notch of a mouse wheel turned away from the player, over the canvas.
+            browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": 400, "y": 300, "deltaX": 0,
+                                                      "deltaY": -100}, session=tab.session)
+            self.assertEqual(tab.console_line(r"^wheel "), "wheel 12.0")
+        finally:
+            browser.close()
 
     def test_a_damaged_or_missing_game_is_said_plainly(self):
         runtime = os.path.join(self.site_root, "arena")

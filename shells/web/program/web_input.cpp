@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/host_input.h"
 #include "shells/desktop/letterbox.h"
 #include "shells/web/dom_keys.h"
 #include "shells/web/web_gamepad.h"
@@ -66,6 +67,13 @@ EM_BOOL onMouse(int, const EmscriptenMouseEvent* event, void* data) {
   return EM_FALSE;
 }
 
+EM_BOOL onCrossing(int type, const EmscriptenMouseEvent* event, void* data) {
+  auto& input = *static_cast<WebInput*>(data);
+  input.setOverCanvas(type == EMSCRIPTEN_EVENT_MOUSEENTER);
+  input.setPointer(event->targetX, event->targetY, maskOfDomButtons(event->buttons));
+  return EM_FALSE;
+}
+
 EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void* data) {
   // Down the page is a negative notch, as a wheel turned towards the player is in SDL.
   double notches = -event->deltaY;
@@ -102,6 +110,8 @@ void WebInput::listen(const char* canvas) {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
   emscripten_set_mousemove_callback(canvas, this, EM_TRUE, onMouse);
   emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouse);
+  emscripten_set_mouseenter_callback(canvas, this, EM_TRUE, onCrossing);
+  emscripten_set_mouseleave_callback(canvas, this, EM_TRUE, onCrossing);
   // A button let go outside the canvas is still let go.
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
   emscripten_set_wheel_callback(canvas, this, EM_TRUE, onWheel);
@@ -115,9 +125,7 @@ void WebInput::setKey(int key, bool down) {
   if (key > 0 && key < kTvKeySlots) keys_[key] = down;
 }
 
-void WebInput::addText(const char* utf8) {
-  if (text_.size() + std::strlen(utf8) <= static_cast<std::size_t>(kTvMaxTextLength)) text_ += utf8;
-}
+void WebInput::addText(const char* utf8) { events_.addText(utf8); }
 
 void WebInput::setPointer(double cssX, double cssY, std::uint32_t buttonMask) {
   pointerX_ = cssX;
@@ -125,7 +133,7 @@ void WebInput::setPointer(double cssX, double cssY, std::uint32_t buttonMask) {
   buttons_ = buttonMask;
 }
 
-void WebInput::addWheel(double amount) { wheel_ += static_cast<float>(amount); }
+void WebInput::addWheel(double notches) { events_.addWheel(static_cast<float>(notches)); }
 
 void WebInput::readGamepads(TvGamepadState (&pads)[kTvGamepads]) {
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
@@ -153,19 +161,16 @@ void WebInput::fill(TvInputData& record, const TvInputData& previous, TvVector2i
   const double toDeviceX = cssWidth > 0 ? drawable.x / cssWidth : 1.0;
   const double toDeviceY = cssHeight > 0 ? drawable.y / cssHeight : 1.0;
   const LetterboxViewport viewport = letterbox(drawable, scene);
-  fillMouse(record, previous,
-            windowToGame(viewport, static_cast<int>(pointerX_ * toDeviceX), static_cast<int>(pointerY_ * toDeviceY)),
-            buttons_);
-  record.wheel = wheel_;
-  wheel_ = 0;
+  const TvVector2 pointer =
+      windowToGame(viewport, static_cast<int>(pointerX_ * toDeviceX), static_cast<int>(pointerY_ * toDeviceY));
+  fillMouse(record, previous, pointer, buttons_);
+  record.mouseInside = overCanvas_ && tvPointerOverScene(pointer, scene) ? 1 : 0;
+  events_.handOn(record);
   for (int key = 1; key < kTvKeySlots; ++key) {
     if (!keys_[key]) continue;
     record.keys[key].down = 1;
     record.keys[key].value = 1.0f;
   }
-  std::memcpy(record.text, text_.data(), text_.size());
-  record.textLength = static_cast<std::uint8_t>(text_.size());
-  text_.clear();
   fillTouches(record, previous, fingers_, drawable, viewport);
   readGamepads(record.gamepads);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input_record.h"
+#include "shells/desktop/input_events.h"
 #include "shells/desktop/input_pointer.h"
 
 class WebInput {
@@ -22,7 +23,10 @@ class WebInput {
   void setKey(int key, bool down);
   void addText(const char* utf8);
   void setPointer(double cssX, double cssY, std::uint32_t buttonMask);
-  void addWheel(double amount);
+  // Whether the pointer is over the canvas (between its mouseenter and mouseleave).
+  void setOverCanvas(bool over) { overCanvas_ = over; }
+  // A turn of the wheel in notches, positive away from the player.
+  void addWheel(double notches);
   void setFingers(std::vector<FingerSample> fingers) { fingers_ = std::move(fingers); }
   const char* canvas() const { return canvas_.c_str(); }
 
@@ -31,10 +35,10 @@ class WebInput {
 
   std::string canvas_;
   bool keys_[kTvKeySlots] = {};
-  std::string text_;
+  EventInput events_;  // the text typed and the wheel turned since the last tick
   double pointerX_ = 0;  // CSS pixels from the canvas's top-left corner
   double pointerY_ = 0;
+  bool overCanvas_ = false;
   std::uint32_t buttons_ = 0;  // in the mask's layout (input_pointer.h)
-  float wheel_ = 0;
   std::vector<FingerSample> fingers_;  // positions as fractions of the canvas
 };

@@ -20,6 +20,7 @@ class MainLoopDisplay : public PlayerRendererDisplay {
     loop_.window = window.window;
     loop_.renderer = renderer.get();
     loop_.pads = &pads_;
+    loop_.events = &events_;
     loop_.textures = textures();
     // Each tick turns the scene one shade brighter, so the picture tells which tick it shows.
     loop_.update = [this] {
@@ -53,6 +54,7 @@ class MainLoopDisplay : public PlayerRendererDisplay {
 
  private:
   GamepadSlots pads_;
+  EventInput events_;
   TvRenderFrame frame_{};
 };
 

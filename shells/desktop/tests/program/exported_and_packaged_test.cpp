@@ -4,13 +4,17 @@
 // "bank/sound", as in the editor.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "editor/capi/tvu_export.h"
+#include "platform/zip/zip_archive.h"
 #include "shells/desktop/tests/program/program_fixture.h"
 #include "test-support/wav_writer.h"
 #include "test-support/zip_writer.h"
@@ -90,6 +94,53 @@ TEST_F(PlayerProgram, APackedSoundBanksSoundsPlayByBankAndSoundName) {
   const PlayerRun run = this->run({"--ticks", "5"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ((run.out + run.err).find("not found"), std::string::npos) << run.out << run.err;
+}
+
+// The sounds of a game package under "effects/", in name order.
+std::vector<std::string> effectsOf(std::span<const std::uint8_t> game) {
+  std::vector<std::string> names;
+  const std::optional<tavlo_zip::ZipArchive> archive = tavlo_zip::ZipArchive::open(game);
+  if (!archive) return {"(no archive)"};
+  for (const tavlo_zip::ZipEntry& entry : archive->entries()) {
+    if (entry.name.starts_with("effects/")) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An export and a packed folder read a bank's manifest by one rule: members the
+// sound editor keeps (a tag that is no text) leave every sound in, and each
+// sound that cannot be played is left out on its own.
+TEST_F(PlayerProgram, ASoundBankGivesItsExportAndItsPackedGameTheSameSounds) {
+  const std::vector<std::uint8_t> tone = tavlo_test::writeWav(std::vector<double>(441, 0.5));
+  const std::string manifest =
+      R"({"name":"Effects","sounds":[{"name":"tone","file":"tone.wav","tags":["loud",1]},)"
+      R"({"name":"loud/boom","file":"tone.wav"},{"name":"../out","file":"tone.wav"},{"name":"gone","file":7},)"
+      R"({"name":"soft","file":"tone.wav"}]})";
+  const std::vector<std::uint8_t> bank =
+      tavlo_test::ZipWriter().add("tone.wav", std::string(tone.begin(), tone.end())).add("manifest.json", manifest).finish();
+  const std::string script = "def start():\n    world.spawn(sound=Sound('effects/tone'))\n";
+  const std::vector<std::uint8_t> project = tavlo_test::ZipWriter()
+                                                .add("settings.tavloproj", kExportedScriptSettings)
+                                                .add("main.py", script)
+                                                .add("effects.soundbank", std::string(bank.begin(), bank.end()))
+                                                .finish();
+  std::string warning;
+  const std::vector<std::uint8_t> exported = exportedGame(project, &warning);
+
+  std::filesystem::create_directories(path("made"));
+  writeFile("made/effects.soundbank", bank);
+  writeFile("made/main.py", std::vector<std::uint8_t>(script.begin(), script.end()));
+  const std::string settings = kExportedScriptSettings;
+  writeFile("made/settings.tavloproj", std::vector<std::uint8_t>(settings.begin(), settings.end()));
+  const std::string pack = std::string(TAVLO_PACKAGE_PROGRAM) + " '" + path("packed.tavlo") + "' '" + path("made") + "'";
+  const int packed = std::system(pack.c_str());
+  ASSERT_TRUE(WIFEXITED(packed) && WEXITSTATUS(packed) == 0) << pack;
+
+  const std::vector<std::string> sounds = {"effects/loud/boom.wav", "effects/soft.wav", "effects/tone.wav"};
+  EXPECT_EQ(effectsOf(exported), sounds);
+  const std::string packedGame = readFile("packed.tavlo");
+  EXPECT_EQ(effectsOf({reinterpret_cast<const std::uint8_t*>(packedGame.data()), packedGame.size()}), sounds);
 }
 
 }  // namespace

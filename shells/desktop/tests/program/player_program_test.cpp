@@ -279,4 +279,27 @@ TEST_F(PlayerProgram, PythonGamesReadHeldKeysAndClicksAndNeverAKeyThePlayerDoesN
   EXPECT_EQ(run.out.find("f1 down"), std::string::npos) << run.out;
 }
 
+// A game asking for a name reads what is typed, as it does in the editor's preview.
+TEST_F(PlayerProgram, APythonGameReadsTheTextTyped) {
+  writeGame({{"main.py",
+              "from tavlo import *\n"
+              "name = None\n"
+              "def update():\n"
+              "    global name\n"
+              "    if name is None:\n"
+              "        name = ''\n"
+              "        print('ready')\n"
+              "    name += input.keyboard.text\n"
+              "    if name == 'Bo Jo!':\n"
+              "        print('named ' + name)\n"}});
+  const pid_t player = start({});
+  ASSERT_GT(player, 0);
+  ASSERT_TRUE(waitForLine(player, "ready")) << readFile("stderr.txt");
+  ASSERT_TRUE(xdotool(playerWindow(player) + " windowfocus --sync %1 type --delay 0 'Bo'"));
+  ASSERT_TRUE(xdotool("type --delay 0 ' Jo!'"));
+  EXPECT_TRUE(waitForLine(player, "named Bo Jo!")) << readFile("stdout.txt");
+  ASSERT_EQ(kill(player, SIGTERM), 0);
+  EXPECT_EQ(finish(player).status, 0);
+}
+
 }  // namespace

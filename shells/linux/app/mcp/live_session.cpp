@@ -138,7 +138,7 @@ int McpLiveSession::addSnippets(TVUMcp* server) {
 void McpLiveSession::receive(const McpMessagePtr& message, Reply reply) {
   if (!closed && message->value) {
     // Decided before the gate: a message no tool could be handed is never put to the person.
-    if (std::string refused = refusalOfUnwritableNumbers(*message->value); !refused.empty()) return reply(refused);
+    if (std::optional<std::string> refused = refusalOfUnwritableNumbers(*message->value)) return reply(*refused);
     if (auto writable = withWritableId(*message)) {
       return receive(std::make_shared<const McpMessage>(std::move(*writable)), std::move(reply));
     }
@@ -236,7 +236,7 @@ std::string McpLiveSession::lobbyAnswer(const JsonValue& message) { return serve
 std::string McpLiveSession::handle(const McpMessage& message) {
   if (closed) return jsonRpcError(nullptr, -32000, "This session has ended: initialize again.");
   if (!message.value) return jsonRpcError(nullptr, -32700, "parse error: one JSON-RPC message, a JSON object");
-  if (std::string refused = refusalOfUnwritableNumbers(*message.value); !refused.empty()) return refused;
+  if (std::optional<std::string> refused = refusalOfUnwritableNumbers(*message.value)) return *refused;
   if (const auto writable = withWritableId(message)) return handle(*writable);
   const JsonValue& parsed = *message.value;
   const std::string method = textOf(parsed, "method");

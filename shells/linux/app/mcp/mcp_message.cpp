@@ -18,6 +18,7 @@ namespace {
 
 constexpr uint64_t kArenaBlockBytes = 64 * 1024;
 constexpr int64_t kInvalidParams = -32602;
+constexpr std::string_view kNotificationPrefix = "notifications/";
 
 JsonValue copyOf(const tvu::JsonValue& v) {
   JsonValue out;
@@ -52,13 +53,25 @@ bool holdsUnwritableNumber(const JsonValue& value) {
 
 bool unwritableId(const JsonValue& message) {
   const JsonValue* id = message.type == tvu::JsonType::Object ? message.get("id") : nullptr;
-  return id != nullptr && id->type == tvu::JsonType::Number && !std::isfinite(id->number);
+  return id != nullptr && holdsUnwritableNumber(*id);
+}
+
+// What stands in for an id that cannot be written: see withWritableId.
+JsonValue writableId(const JsonValue& id) {
+  return id.type == tvu::JsonType::Number ? tvu::jsonNumber(0) : JsonValue{};
+}
+
+// No answer is due to a message without an id, nor to a notification's method.
+bool isNotification(const JsonValue& message) {
+  const JsonValue* method = message.get("method");
+  return message.get("id") == nullptr ||
+         (method != nullptr && method->type == tvu::JsonType::String && method->text.starts_with(kNotificationPrefix));
 }
 
 }  // namespace
 
-std::string refusalOfUnwritableNumbers(const JsonValue& message) {
-  if (message.type != tvu::JsonType::Object) return {};
+std::optional<std::string> refusalOfUnwritableNumbers(const JsonValue& message) {
+  if (message.type != tvu::JsonType::Object) return std::nullopt;
   bool inParams = false;
   bool elsewhere = false;
   // The first "id" is the one every lookup finds; a repeated one is only more of the message.
@@ -69,9 +82,10 @@ std::string refusalOfUnwritableNumbers(const JsonValue& message) {
     if (isId || !holdsUnwritableNumber(m.value)) continue;
     (m.key == "params" ? inParams : elsewhere) = true;
   }
-  if (!inParams && !elsewhere) return {};
+  if (!inParams && !elsewhere) return std::nullopt;
+  if (isNotification(message)) return std::string();
   const JsonValue* id = message.get("id");
-  const JsonValue standIn = tvu::jsonNumber(0);
+  const JsonValue standIn = writableId(*id);
   if (unwritableId(message)) id = &standIn;
   return elsewhere ? jsonRpcError(id, kInvalidRequest, "A number in the message is beyond what Tavlo can read (about 1.8e308).")
                    : jsonRpcError(id, kInvalidParams, "params: a number beyond what Tavlo can read (about 1.8e308).");
@@ -80,7 +94,8 @@ std::string refusalOfUnwritableNumbers(const JsonValue& message) {
 std::optional<McpMessage> withWritableId(const McpMessage& message) {
   if (!message.value || !unwritableId(*message.value)) return std::nullopt;
   McpMessage replaced = message;
-  tvu::jsonField(*replaced.value, "id") = tvu::jsonNumber(0);
+  JsonValue& id = tvu::jsonField(*replaced.value, "id");
+  id = writableId(id);
   return replaced;
 }
 

@@ -31,12 +31,15 @@ McpMessage readMessage(std::string text);
 McpMessage messageOf(JsonValue value);
 
 // A number beyond the range of a double reads as an infinity, which no JSON
-// text can carry on to a tool server. The JSON-RPC error that refuses a
-// message holding one anywhere but in its "id" (invalid params when it is in
-// "params"); empty when it holds none there.
-std::string refusalOfUnwritableNumbers(const JsonValue& message);
-// The message with such an "id" standing in as 0: an answer leaves with the id
-// as the client wrote it whatever id it was made with. None when its id writes.
+// text can carry on to a tool server. What a message holding one anywhere but
+// in its "id" gets: the JSON-RPC error that refuses it (invalid params when it
+// is in "params"), or the empty text for a notification, which is never
+// answered. None when it holds none there.
+std::optional<std::string> refusalOfUnwritableNumbers(const JsonValue& message);
+// The message with an "id" holding such a number replaced by one that writes:
+// 0 for the number itself (an answer leaves with the id as the client wrote it
+// whatever id it was made with), null for an array or object holding one, as
+// every id that is neither number nor text is answered. None when its id writes.
 std::optional<McpMessage> withWritableId(const McpMessage& message);
 
 // The tool a "tools/call" names: its params must be an object holding exactly

@@ -3,13 +3,12 @@
 
 #include <cmath>
 
+#include "engine/host_input.h"
 #include "script/values/utf8_form.h"
 
 namespace tavlo_app {
 namespace {
 
-// A wheel that moves in whole notches scrolls this many points a notch.
-constexpr float kPointsPerNotch = 12.0f;
 // The largest Unicode scalar; SDL marks keys without one with bit 30.
 constexpr std::uint32_t kLastScalar = 0x10FFFF;
 constexpr std::uint32_t kFirstPrintable = 0x20;
@@ -149,14 +148,10 @@ std::optional<TVUEvent> pointerRecord(const SDL_Event& event, double time, bool 
       record.kind = TVU_EVENT_SCROLL;
       record.x = static_cast<float>(wheel.mouseX);
       record.y = static_cast<float>(wheel.mouseY);
-      // A wheel in whole notches is line-based; a fractional delta is already in points.
-      const auto scaled = [](float delta) {
-        return delta == std::floor(delta) ? delta * kPointsPerNotch : delta;
-      };
       const float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
       // SDL counts right as positive; the core, like a trackpad's content, counts left.
-      record.dx = -scaled(wheel.preciseX) * flip;
-      record.dy = scaled(wheel.preciseY) * flip;
+      record.dx = -tvWheelPoints(wheel.preciseX) * flip;
+      record.dy = tvWheelPoints(wheel.preciseY) * flip;
       return record;
     }
     default: return std::nullopt;

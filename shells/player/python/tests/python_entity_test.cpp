@@ -226,6 +226,67 @@ TEST_F(PythonPlayerTest, WorldQueriesSpawningAndDestroying) {
   EXPECT_FALSE(player->engine()->hasError) << player->engine()->error.message;
 }
 
+// Each handle's entity is destroyed and its slot taken by a newer entity before the cases run.
+constexpr const char* kGoneSetup =
+    "from tavlo import *\n"
+    "old = world.spawn(name='old', x=5)\n"
+    "keeper = world.spawn(name='keeper', body=GridBody(size=(4, 4)))\n"
+    "held = keeper.body\n"
+    "kids = keeper.children\n"
+    "world.destroy(old)\n"
+    "world.destroy(keeper)\n"
+    "newer = world.spawn(name='newer', x=10)\n"
+    "heir = world.spawn(name='heir', body=GridBody(size=(4, 4)))\n"
+    "world.spawn(parent=heir)\n"
+    "def written():\n"
+    "    old.x = 60\n"
+    "    old.layer = 300\n"
+    "    old.name = 'taken'\n"
+    "    old.flagged = True\n"
+    "    del old.sprite\n"
+    "    held.move = (1, 2)\n"
+    "    return newer.x, newer.layer, newer.name, newer.has('flagged'), heir.body.move\n"
+    "def added():\n"
+    "    old.x += 50\n";
+
+const std::vector<ShowCase> kGoneCases = {
+    {"(old.x, old.name, old.layer, old.parent, old.body, old.sprite, old.mover)",
+     "(None, None, None, None, None, None, None)"},
+    {"written()", "(10.0, 128, 'newer', False, Vector2(0.000000, 0.000000))"},
+    {"added()", "TypeError: unsupported operand type(s) for +=: 'NoneType' and 'int'"},
+    {"(old.has('sprite'), old.all(), old.tween('x', to=1), old.animate('x'))", "(False, None, None, None)"},
+    {"(held.move, kids.count, list(kids))", "(None, 0, [])"},
+    {"old == old and old != newer", "True"},
+};
+
+TEST_F(PythonPlayerTest, ADestroyedEntitysHandleReadsNothingAndChangesNothing) {
+  const std::string update =
+      "def update():\n"
+      "    old.x = old.y\n"
+      "    held.move = (3, 4)\n";
+  std::unique_ptr<Player> player = startGame({{"main.py", showGame(kGoneSetup, kGoneCases) + update}});
+  const auto warnings = [&player] {
+    std::vector<std::string> found;
+    for (const TvLogLine& line : player->engine()->world.logLines()) {
+      if (line.level == kTvLogWarning && line.message.find("isn't there") != std::string::npos) {
+        found.push_back(line.message);
+      }
+    }
+    return found;
+  };
+  expectShown(tick(*player).out, kGoneCases);
+  EXPECT_EQ(warnings(), std::vector<std::string>{"reading 'x' on an entity that isn't there"}) << "one a frame";
+  tick(*player);
+  EXPECT_EQ(warnings(), std::vector<std::string>{"reading 'y' on an entity that isn't there"});
+  const World& world = player->engine()->world;
+  const TvEntityId newer = world.getEntityNamed("newer");
+  EXPECT_EQ(world.transforms[newer.index].x, 10.0f);
+  EXPECT_TRUE(world.tweens().empty());
+  EXPECT_TRUE(world.animations().empty());
+  EXPECT_EQ(world.bodies[world.getEntityNamed("heir").index].moveX, 0);
+  EXPECT_FALSE(player->engine()->hasError) << player->engine()->error.message;
+}
+
 constexpr const char* kTweenSetup =
     "from tavlo import *\n"
     "def made(name, **place):\n"

@@ -96,13 +96,32 @@ TEST_F(LiveHttp, EveryAnswerCarriesTheRequestIdAsTheClientWroteIt) {
       {"the endpoint's refusal", R"("method":"ping")", nullptr},
       {"the ask", R"("method":"tools/call","params":{"name":"read_project","arguments":{}})", &refused},
   };
-  for (const std::string& id : kWrittenIds) {
+  std::vector<std::pair<std::string, std::string>> ids;  // as written, as answered
+  for (const std::string& id : kWrittenIds) ids.emplace_back(id, id);
+  for (const std::string& id : kInvalidIds) ids.emplace_back(id, "null");
+  for (const auto& [id, answeredId] : ids) {
     for (const auto& path : paths) {
       const auto answered =
           exchange(client, post(port, token, withId(id, path.rest), path.session ? *path.session : std::string()));
       ASSERT_TRUE(answered) << path.path << " " << id;
-      EXPECT_EQ(idWritten(answered->body), id) << path.path << ": " << answered->body;
+      if (path.session) {
+        EXPECT_EQ(answered->statusLine.substr(0, 12), "HTTP/1.1 200") << path.path << " " << id;
+      }
+      EXPECT_EQ(idWritten(answered->body), answeredId) << path.path << " " << id << ": " << answered->body;
     }
+  }
+  // Notifications are never answered, whatever they hold.
+  for (const char* notification : {R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"x":1e400}})",
+                                   R"({"jsonrpc":"2.0","method":"ping","x":[1e400]})"}) {
+    const auto answered = exchange(client, post(port, token, notification, allowed));
+    ASSERT_TRUE(answered) << notification;
+    EXPECT_EQ(answered->statusLine.substr(0, 12), "HTTP/1.1 202") << notification << ": " << answered->body;
+  }
+  // Last, as each makes a session and the fifth pushes out the oldest.
+  for (const auto& [id, answeredId] : ids) {
+    const auto initialized = exchange(client, post(port, token, withId(id, R"("method":"initialize","params":{})")));
+    ASSERT_TRUE(initialized);
+    EXPECT_EQ(idWritten(initialized->body), answeredId) << "initialize " << id << ": " << initialized->body;
   }
 }
 
@@ -117,9 +136,17 @@ TEST_F(LiveHttp, TheRelayCarriesEveryIdBackAsTheClientWroteIt) {
       R"("method":"tools/call","params":{})",
   };
   std::string lines = initializeAs("claude-code") + "\n" + R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n";
+  std::vector<std::string> answeredIds;
   for (const std::string& id : kWrittenIds) {
     for (const char* kind : kinds) lines += withId(id, kind) + "\n";
+    answeredIds.insert(answeredIds.end(), std::size(kinds), id);
   }
+  for (const std::string& id : kInvalidIds) {
+    for (const char* kind : kinds) lines += withId(id, kind) + "\n";
+    answeredIds.insert(answeredIds.end(), std::size(kinds), "null");
+  }
+  // A notification gets no line, whatever it holds.
+  lines += R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"x":1e400}})" "\n";
 
   // The relay blocks on each post while this thread runs the application's loop.
   const std::string outFile = path("relay-out.jsonl");
@@ -142,11 +169,9 @@ TEST_F(LiveHttp, TheRelayCarriesEveryIdBackAsTheClientWroteIt) {
   std::istringstream out(read(outFile));
   std::vector<std::string> answers;
   for (std::string line; std::getline(out, line);) answers.push_back(line);
-  ASSERT_EQ(answers.size(), 1 + kWrittenIds.size() * std::size(kinds));
+  ASSERT_EQ(answers.size(), 1 + answeredIds.size());
   EXPECT_NE(refusalOf(answers[2]), tavlo_mcp::McpBridge::kNotReachable) << "the application answered";
-  for (size_t i = 1; i < answers.size(); ++i) {
-    EXPECT_EQ(idWritten(answers[i]), kWrittenIds[(i - 1) / std::size(kinds)]) << answers[i];
-  }
+  for (size_t i = 1; i < answers.size(); ++i) EXPECT_EQ(idWritten(answers[i]), answeredIds[i - 1]) << answers[i];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Project tool calls: choosing the window, the pin, the project line, the
 // files a call changed taken into the window, the person's stop, and what a
 // closing window and an ending session leave behind.
+#include "editor/assistant/request_id.h"
 #include "shells/linux/app/mcp/tests/live_session_fixture.h"
 
 namespace tavlo_mcp_test {
@@ -124,11 +125,23 @@ TEST_F(LiveSessions, ChangedFilesAreTakenIntoTheWindowUnderTheClientsName) {
 TEST_F(LiveSessions, ANumberBeyondTheDoubleRangeIsCarriedOutOrRefusedButNeverTakenForANotification) {
   Client client = allowedClient();
   auto window = openWindow("Maze", "maze-id");
-  const std::string made = answer(
-      client,
-      R"({"jsonrpc":"2.0","id":1e400,"method":"tools/call","params":{"name":"create_file","arguments":{"kind":"script","name":"far"}}})");
-  EXPECT_EQ(refusalOf(made), "") << made;
-  EXPECT_NE(fileText(*window, "far.py"), "(none)") << "the call was carried out";
+  // As an id, such a number goes back as written; inside an id that is neither
+  // number nor text, it makes the id null as every such id is.
+  const struct {
+    const char* id;
+    const char* answered;
+    const char* file;
+  } ids[] = {{"1e400", "1e400", "far"}, {"[1e400]", "null", "listed"}, {R"({"a":1e400})", "null", "keyed"}};
+  for (const auto& c : ids) {
+    const std::string message = withId(
+        c.id, std::string(R"("method":"tools/call","params":{"name":"create_file","arguments":{"kind":"script","name":")") +
+                  c.file + R"("}})");
+    const std::string made = answer(client, message);
+    EXPECT_EQ(refusalOf(made), "") << made;
+    // The endpoint and the relay hand every answer back with the message's id.
+    EXPECT_EQ(idWritten(tvu::mcp::withRequestId(made, tavlo_mcp::readMessage(message).id)), c.answered) << made;
+    EXPECT_NE(fileText(*window, std::string(c.file) + ".py"), "(none)") << c.id << ": the call was carried out";
+  }
 
   // Elsewhere in a message such a number cannot be handed on as written: the message is refused.
   const struct {
@@ -150,6 +163,13 @@ TEST_F(LiveSessions, ANumberBeyondTheDoubleRangeIsCarriedOutOrRefusedButNeverTak
     EXPECT_EQ(error->num("code", 0), c.code) << refused;
   }
   EXPECT_EQ(fileText(*window, "big.png"), "(none)");
+
+  // A notification is never answered, and never carried out.
+  const std::string notified = answer(
+      client,
+      R"({"jsonrpc":"2.0","method":"tools/call","params":{"name":"create_file","arguments":{"kind":"sprite","name":"quiet","width":1e400}}})");
+  EXPECT_EQ(notified, "");
+  EXPECT_EQ(fileText(*window, "quiet.png"), "(none)");
 }
 
 TEST_F(LiveSessions, AStoppedClientIsRefusedUntilItKeepsQuiet) {

@@ -88,6 +88,10 @@ inline const std::vector<std::string> kWrittenIds = {
     // Beyond the range of a double: no reader holds them, and they are still requests.
     "1e400", "-1e400", "1E400", "1e309"};
 
+// Ids no request may carry (neither a number nor a text), each answered with id
+// null, a number beyond the range of a double inside one as well.
+inline const std::vector<std::string> kInvalidIds = {"[]", R"({"a":1})", "[1e400]", R"({"a":-1E309})"};
+
 // A message with the id written in.
 inline std::string withId(const std::string& id, const std::string& rest) {
   return R"({"jsonrpc":"2.0","id":)" + id + "," + rest + "}";
