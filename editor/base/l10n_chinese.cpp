@@ -2190,6 +2190,9 @@ constexpr L10nSource kSource[] = {
     {"“{file}” can't be imported: only mono and stereo sounds are supported.", "无法导入“{file}”：只支持单声道和立体声的声音。", nullptr},
     {"“{file}” can't be imported: its sample rate is not supported.", "无法导入“{file}”：不支持它的采样率。", nullptr},
     {"“{file}” can't be imported: the file is damaged.", "无法导入“{file}”：文件已损坏。", nullptr},
+    // A folder project's save that could not write edits to files a folder has no place for.
+    {"A project folder holds only the files at its top level whose names don't begin with a dot, so these weren't written.", "项目文件夹只包含其顶层中名称不以点开头的文件，所以这些文件没有写入。", nullptr},
+    {"Their changes are still open here: save a copy as a .tavlo file to keep them.", "它们的更改仍在这里打开着：把副本另存为 .tavlo 文件即可保留它们。", nullptr},
 };
 
 }  // namespace

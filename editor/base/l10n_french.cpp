@@ -2189,6 +2189,9 @@ constexpr L10nSource kSource[] = {
     {"“{file}” can't be imported: only mono and stereo sounds are supported.", "Impossible d’importer « {file} » : seuls les sons mono et stéréo sont pris en charge.", nullptr},
     {"“{file}” can't be imported: its sample rate is not supported.", "Impossible d’importer « {file} » : sa fréquence d’échantillonnage n’est pas prise en charge.", nullptr},
     {"“{file}” can't be imported: the file is damaged.", "Impossible d’importer « {file} » : le fichier est endommagé.", nullptr},
+    // A folder project's save that could not write edits to files a folder has no place for.
+    {"A project folder holds only the files at its top level whose names don't begin with a dot, so these weren't written.", "Un dossier de projet ne contient que les fichiers de son premier niveau dont le nom ne commence pas par un point : ceux-ci n’ont donc pas été écrits.", nullptr},
+    {"Their changes are still open here: save a copy as a .tavlo file to keep them.", "Leurs modifications restent ouvertes ici : enregistrez-en une copie en fichier .tavlo pour les garder.", nullptr},
 };
 
 }  // namespace

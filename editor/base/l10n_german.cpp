@@ -2189,6 +2189,9 @@ constexpr L10nSource kSource[] = {
     {"“{file}” can't be imported: only mono and stereo sounds are supported.", "„{file}“ kann nicht importiert werden: Nur Mono- und Stereoklänge werden unterstützt.", nullptr},
     {"“{file}” can't be imported: its sample rate is not supported.", "„{file}“ kann nicht importiert werden: Seine Abtastrate wird nicht unterstützt.", nullptr},
     {"“{file}” can't be imported: the file is damaged.", "„{file}“ kann nicht importiert werden: Die Datei ist beschädigt.", nullptr},
+    // A folder project's save that could not write edits to files a folder has no place for.
+    {"A project folder holds only the files at its top level whose names don't begin with a dot, so these weren't written.", "Ein Projektordner enthält nur die Dateien auf seiner obersten Ebene, deren Namen nicht mit einem Punkt beginnen, daher wurden diese nicht geschrieben.", nullptr},
+    {"Their changes are still open here: save a copy as a .tavlo file to keep them.", "Ihre Änderungen sind hier noch offen: Speichere eine Kopie als .tavlo-Datei, um sie zu behalten.", nullptr},
 };
 
 }  // namespace

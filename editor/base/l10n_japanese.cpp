@@ -2190,6 +2190,9 @@ constexpr L10nSource kSource[] = {
     {"“{file}” can't be imported: only mono and stereo sounds are supported.", "「{file}」を読み込めません。モノラルとステレオの音だけに対応しています。", nullptr},
     {"“{file}” can't be imported: its sample rate is not supported.", "「{file}」を読み込めません。このサンプリングレートには対応していません。", nullptr},
     {"“{file}” can't be imported: the file is damaged.", "「{file}」を読み込めません。ファイルが壊れています。", nullptr},
+    // A folder project's save that could not write edits to files a folder has no place for.
+    {"A project folder holds only the files at its top level whose names don't begin with a dot, so these weren't written.", "プロジェクトフォルダに入るのは、最上位にある、名前がドットで始まらないファイルだけなので、これらは書き込まれませんでした。", nullptr},
+    {"Their changes are still open here: save a copy as a .tavlo file to keep them.", "変更はここで開いたままです。残すには .tavlo ファイルとしてコピーを保存してください。", nullptr},
 };
 
 }  // namespace

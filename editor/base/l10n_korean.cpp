@@ -2190,6 +2190,9 @@ constexpr L10nSource kSource[] = {
     {"“{file}” can't be imported: only mono and stereo sounds are supported.", "“{file}”을(를) 가져올 수 없습니다. 모노와 스테레오 소리만 지원합니다.", nullptr},
     {"“{file}” can't be imported: its sample rate is not supported.", "“{file}”을(를) 가져올 수 없습니다. 이 샘플링 레이트는 지원하지 않습니다.", nullptr},
     {"“{file}” can't be imported: the file is damaged.", "“{file}”을(를) 가져올 수 없습니다. 파일이 손상되었습니다.", nullptr},
+    // A folder project's save that could not write edits to files a folder has no place for.
+    {"A project folder holds only the files at its top level whose names don't begin with a dot, so these weren't written.", "프로젝트 폴더에는 맨 위 단계에 있고 이름이 점으로 시작하지 않는 파일만 들어가서 이 파일들은 쓰이지 않았어요.", nullptr},
+    {"Their changes are still open here: save a copy as a .tavlo file to keep them.", "변경 사항은 여기에 그대로 열려 있어요. 간직하려면 .tavlo 파일로 사본을 저장하세요.", nullptr},
 };
 
 }  // namespace

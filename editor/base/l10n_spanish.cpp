@@ -2189,6 +2189,9 @@ constexpr L10nSource kSource[] = {
     {"“{file}” can't be imported: only mono and stereo sounds are supported.", "No se puede importar «{file}»: solo se admiten sonidos mono y estéreo.", nullptr},
     {"“{file}” can't be imported: its sample rate is not supported.", "No se puede importar «{file}»: su frecuencia de muestreo no es compatible.", nullptr},
     {"“{file}” can't be imported: the file is damaged.", "No se puede importar «{file}»: el archivo está dañado.", nullptr},
+    // A folder project's save that could not write edits to files a folder has no place for.
+    {"A project folder holds only the files at its top level whose names don't begin with a dot, so these weren't written.", "Una carpeta de proyecto solo contiene los archivos de su primer nivel cuyo nombre no empieza por un punto, así que estos no se han escrito.", nullptr},
+    {"Their changes are still open here: save a copy as a .tavlo file to keep them.", "Sus cambios siguen abiertos aquí: guarda una copia como archivo .tavlo para conservarlos.", nullptr},
 };
 
 }  // namespace

@@ -103,7 +103,8 @@ int tvu_chrome_restore_workspaces(TVUChrome* chrome, const char* json, uint32_t 
 int tvu_chrome_open_asset(TVUChrome* chrome, const char* name, uint32_t kind);
 int tvu_chrome_open_file(TVUChrome* chrome, const char* name);
 /* A project file renamed outside the editor: the tabs and editors of `name`
- * show `new_name` from now on. 1 when a tab changed. */
+ * show `new_name` from now on; with an empty or null `new_name` the file left
+ * the project and its tabs close. 1 when a tab changed. */
 int tvu_chrome_follow_file(TVUChrome* chrome, const char* name, const char* new_name);
 void tvu_chrome_show_help(TVUChrome* chrome, const char* slug);
 /* Shows the guide pane beside the main pane, opened at `step` (from 0); the steps before it count as done. */

@@ -29,6 +29,11 @@ int tvu_game_file_count(TVUGame* game);
 const char* tvu_game_file_name(TVUGame* game, int index);
 /* An empty file gives a non-null pointer and length 0; a missing one null and 0. */
 const uint8_t* tvu_game_file(TVUGame* game, const char* name, uint32_t* length);
+/* 1 when the game holds the file and the project archive carries it (every
+ * top-level name, the ".origin/" side copies, names in folders that were read
+ * from an archive); 0 for a missing file and for those the game derives (a
+ * sound bank's sounds, a linked pack's files). */
+int tvu_game_file_archived(TVUGame* game, const char* name);
 /* The project archive; null (length 0) when it cannot be written. */
 const uint8_t* tvu_game_archive(TVUGame* game, uint32_t* length);
 /* The project archive as the files are now, to be written later and on any

@@ -246,9 +246,9 @@ int tvu_chrome_open_file(TVUChrome* chrome, const char* name) {
 }
 
 int tvu_chrome_follow_file(TVUChrome* chrome, const char* name, const char* new_name) {
-  if (!chrome || !name || !name[0] || !new_name || !new_name[0]) return 0;
+  if (!chrome || !name || !name[0]) return 0;
   tvu::Chrome& root = *chromeOf(chrome);
-  if (!root.followFile(name, new_name)) return 0;
+  if (!root.followFile(name, new_name ? new_name : "")) return 0;
   root.layoutChanged(true);
   return 1;
 }

@@ -63,6 +63,12 @@ const uint8_t* tvu_game_file(TVUGame* game, const char* name, uint32_t* length) 
   return bytes ? bytesOut(*bytes, length) : none(length);
 }
 
+int tvu_game_file_archived(TVUGame* game, const char* name) {
+  if (!game || !name) return 0;
+  const tvu::game::Session& session = *sessionOf(game);
+  return session.file(name) != nullptr && tvu::game::isArchived(session, name) ? 1 : 0;
+}
+
 const uint8_t* tvu_game_archive(TVUGame* game, uint32_t* length) {
   if (!game) return none(length);
   const std::vector<uint8_t>& archive = sessionOf(game)->archive();

@@ -142,7 +142,10 @@ bool removeStaleTemporary(const char* path) {
   const std::string target = linkTarget(path);
   if (target.empty()) return false;
   const std::string temporary = target + std::string(kSavingSuffix);
-  const int fd = openPlain(temporary, O_RDONLY, 0);
+  // Opened for writing, as NFS takes an exclusive lock on no other; one only
+  // another person may write is read, where a local lock still holds.
+  int fd = openPlain(temporary, O_WRONLY, 0);
+  if (fd < 0 && errno == EACCES) fd = openPlain(temporary, O_RDONLY, 0);
   if (fd < 0) return false;
   // A writer holds its lock from before its first byte until the rename.
   const bool stale = lockWithoutWaiting(fd) && isStillAt(fd, temporary);

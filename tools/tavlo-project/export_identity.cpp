@@ -1,8 +1,6 @@
 // Giving a project its id before it is exported.
 #include "tools/tavlo-project/export_identity.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -30,24 +28,17 @@ std::optional<std::vector<std::uint8_t>> archiveOf(TVUGame* game) {
   return std::vector<std::uint8_t>(bytes, bytes + length);
 }
 
-// A file the person took the write permission from is theirs to keep as it is,
-// whoever runs the tool (root may write anything).
-bool mayWrite(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return true;  // a file yet to be made
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
 // Writes the game, whose settings now hold the id, back where it came from:
-// the settings file of a folder, or the whole archive file.
+// the settings file of a folder, or the whole archive file. A file the person
+// took the write permission from is refused by the write itself, whoever runs the tool.
 bool writeBack(const std::filesystem::path& project, TVUGame* game) {
   std::error_code error;
   if (std::filesystem::is_directory(project, error)) {
     const std::string settings = (project / kSettingsName).string();
-    return mayWrite(settings) && tavlo_files::replaceFileAtomically(settings.c_str(), settingsOf(game));
+    return tavlo_files::replaceFileAtomically(settings.c_str(), settingsOf(game));
   }
   const std::optional<std::vector<std::uint8_t>> archive = archiveOf(game);
-  return archive && mayWrite(project.string()) && tavlo_files::replaceFileAtomically(project.c_str(), *archive);
+  return archive && tavlo_files::replaceFileAtomically(project.c_str(), *archive);
 }
 
 }  // namespace

@@ -149,32 +149,49 @@ TEST(ProjectArchive, ASaveAfterAnEditPacksTheChangedFileAnew) {
   EXPECT_EQ(entryNames(session.archive()), (std::vector<std::string>{"a.py"}));
 }
 
-// The archive a project was read from keeps its entries' packed bytes: a save
-// copies what did not change as the archive held it (stored here, which the
-// writer itself never does; a data descriptor dropped), packs only the edited
-// file, and reads back clean.
-TEST(ProjectArchive, ASaveCopiesTheEntriesThatDidNotChangeAsTheArchiveHeldThem) {
+// The archive a project was read from keeps its deflated entries' packed
+// bytes: a save copies what did not change as the archive held it (deflated
+// at another level here, a data descriptor dropped), deflates what another
+// tool stored, packs only the edited file, and reads back clean.
+TEST(ProjectArchive, ASaveCopiesTheDeflatedEntriesThatDidNotChangeAndDeflatesStoredOnes) {
   const std::string music(4096, 'm');
+  // Four letters in a long run: levels 6 and 9 pack them differently.
+  std::string letters;
+  for (uint32_t i = 0, x = 1; i < 20000; ++i) {
+    x = x * 1103515245u + 12345u;
+    letters += "abcd"[(x >> 16) % 4];
+  }
   tavlo_test::ZipWriter writer;
   writer.add("music.bin", music, tavlo_test::ZipMethod::stored);
-  tavlo_test::ZipWriterEntry level{"level.json", tavlo_test::bytesOf("{\"rows\":3}"), tavlo_test::ZipMethod::deflate};
+  tavlo_test::ZipWriterEntry level{"level.json", tavlo_test::bytesOf(letters), tavlo_test::ZipMethod::deflate};
   level.dataDescriptor = true;
   writer.add(level);
   writer.add("main.py", "print(1)", tavlo_test::ZipMethod::deflate);
+  const std::vector<uint8_t> read = writer.finish();
+  const std::optional<tavlo_zip::ZipArchive> source = tavlo_zip::ZipArchive::open(read);
+  ASSERT_TRUE(source.has_value());
+  const auto levelRaw = source->packedData(*source->find("level.json"));
+  ASSERT_TRUE(levelRaw.has_value());
+  const std::vector<uint8_t> levelAsRead(levelRaw->begin(), levelRaw->end());
+  ASSERT_NE(tavlo_zip::packEntry(tavlo_test::bytesOf(letters))->data, levelAsRead) << "the levels pack alike";
   Session session;
-  ASSERT_EQ(addZip(session, writer.finish()), 3u);
+  ASSERT_EQ(addZip(session, read), 3u);
   setText(session, "main.py", "print(2)");
 
-  const std::vector<uint8_t> archive = session.archive();
-  const std::optional<tavlo_zip::ZipArchive> zip = tavlo_zip::ZipArchive::open(archive);
-  ASSERT_TRUE(zip.has_value());
-  const tavlo_zip::ZipEntry* kept = zip->find("music.bin");
-  ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(kept->method, 0) << "packed again";
-  EXPECT_EQ(zip->read("music.bin"), std::vector<uint8_t>(music.begin(), music.end()));
-  EXPECT_EQ(zip->read("level.json"), tavlo_test::bytesOf("{\"rows\":3}"));
-  EXPECT_EQ(zip->read("main.py"), tavlo_test::bytesOf("print(2)"));
-  EXPECT_EQ(pythonVerdict(archive), "clean 3\n");
+  for (int save = 0; save < 2; ++save) {
+    SCOPED_TRACE(save);
+    const std::vector<uint8_t> archive = session.archive();
+    const std::optional<tavlo_zip::ZipArchive> zip = tavlo_zip::ZipArchive::open(archive);
+    ASSERT_TRUE(zip.has_value());
+    for (const tavlo_zip::ZipEntry& entry : zip->entries()) EXPECT_EQ(entry.method, 8) << entry.name;
+    const auto levelNow = zip->packedData(*zip->find("level.json"));
+    ASSERT_TRUE(levelNow.has_value());
+    EXPECT_EQ(std::vector<uint8_t>(levelNow->begin(), levelNow->end()), levelAsRead) << "packed again";
+    EXPECT_EQ(zip->read("music.bin"), std::vector<uint8_t>(music.begin(), music.end()));
+    EXPECT_EQ(zip->read("level.json"), tavlo_test::bytesOf(letters));
+    EXPECT_EQ(zip->read("main.py"), tavlo_test::bytesOf("print(2)"));
+    EXPECT_EQ(pythonVerdict(archive), "clean 3\n");
+  }
 }
 
 // A snapshot is the archive as the files stood when it was taken, whatever

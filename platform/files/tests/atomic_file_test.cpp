@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/tests/nfs_locks.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -186,6 +188,21 @@ TEST_F(AtomicFile, OnlyATemporaryFileNoWriterHoldsIsStale) {
   put(out + ".saving", "left");
   EXPECT_TRUE(tavlo_files::removeStaleTemporary(path("link.tavlo").c_str()));
   EXPECT_FALSE(fs::exists(out + ".saving"));
+}
+
+// NFS locks only a file opened for writing: the cleaner's lock must be one.
+TEST_F(AtomicFile, ATemporaryFileIsJudgedStaleOnNfsToo) {
+  const tavlo_files_test::NfsLocks nfs;
+  const std::string out = path("Game.tavlo");
+  put(out, "old");
+  put(out + ".saving", "half of a killed save");
+  EXPECT_TRUE(tavlo_files::removeStaleTemporary(out.c_str()));
+  EXPECT_FALSE(fs::exists(out + ".saving"));
+  tavlo_files::ReplacingFile writing(out.c_str());
+  ASSERT_TRUE(writing.write(bytesOf("new")));
+  EXPECT_FALSE(tavlo_files::removeStaleTemporary(out.c_str())) << "a writer's own";
+  ASSERT_TRUE(writing.commit());
+  EXPECT_EQ(read(out), "new");
 }
 
 TEST_F(AtomicFile, AFileWrittenInPiecesTakesThePlaceOnlyWhenCommitted) {

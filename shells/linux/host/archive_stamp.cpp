@@ -18,6 +18,8 @@ std::optional<ArchiveStamp> stampOf(const std::string& path, const struct stat& 
   stamp.modifiedSeconds = info.st_mtim.tv_sec;
   stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
   stamp.digest = std::move(digest);
+  stamp.device = static_cast<std::uint64_t>(info.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(info.st_ino);
   return stamp;
 }
 
@@ -65,6 +67,15 @@ ArchiveStamp ArchiveStamp::known(const std::string& path, const std::string& dig
 bool ArchiveStamp::goneFromDisk() const {
   struct stat info {};
   return ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool ArchiveStamp::stillOnDisk() const {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  const bool same = static_cast<std::uint64_t>(info.st_dev) == device && static_cast<std::uint64_t>(info.st_ino) == inode;
+  if (inode != 0 && !same) return false;
+  return static_cast<std::uint64_t>(info.st_size) == size && info.st_mtim.tv_sec == modifiedSeconds &&
+         info.st_mtim.tv_nsec == modifiedNanoseconds;
 }
 
 bool ArchiveStamp::changedOnDisk(std::vector<std::uint8_t>* other) const {

@@ -19,6 +19,10 @@ struct ArchiveStamp {
   std::int64_t modifiedSeconds = 0;
   std::int64_t modifiedNanoseconds = 0;
   std::string digest;  // SHA-256 of the bytes, in hex
+  // Which file it was, so that another one put in its place is not taken for
+  // it; both 0 when the file was not looked at (a stamp known by its digest alone).
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 
   // The stamp of `bytes`, just read from or written to `path`, with the size
   // and time the file has now; none when the file cannot be looked at.
@@ -46,6 +50,9 @@ struct ArchiveStamp {
   // Whether no file is at `path` any more: deleted, renamed or moved away,
   // the folder above it gone, or a link there naming nothing.
   bool goneFromDisk() const;
+  // Whether `path` still names this very file, untouched: the same file (when
+  // it was looked at), size and time. False too when it cannot be looked at.
+  bool stillOnDisk() const;
 };
 
 }  // namespace tavlo_host

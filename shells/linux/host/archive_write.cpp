@@ -1,7 +1,5 @@
 #include "shells/linux/host/archive_write.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <span>
 
@@ -27,15 +25,6 @@ int intoFile(void* context, const std::uint8_t* bytes, std::uint32_t length) {
   return 1;
 }
 
-// Whether the file no longer has the size and time it had when `known` was
-// taken: someone wrote it since. A file gone meanwhile holds nothing to keep.
-bool writtenSince(const ArchiveStamp& known) {
-  struct stat info {};
-  if (::stat(known.path.c_str(), &info) != 0) return false;
-  return static_cast<std::uint64_t>(info.st_size) != known.size || info.st_mtim.tv_sec != known.modifiedSeconds ||
-         info.st_mtim.tv_nsec != known.modifiedNanoseconds;
-}
-
 }  // namespace
 
 ArchiveWrite::ArchiveWrite(TVUArchiveSnapshot* snapshot, std::string path, std::optional<ArchiveStamp> known)
@@ -56,8 +45,10 @@ void ArchiveWrite::run() {
     error_ = streaming.error != 0 ? streaming.error : EIO;
     return;
   }
-  // Dropped uncommitted, the temporary file goes and the other version stays.
-  if (known_.has_value() && writtenSince(*known_)) {
+  // Written, moved away, deleted or replaced by another file since: dropped
+  // uncommitted, the temporary file goes, what is there stays, and the
+  // writer that asks the person decides.
+  if (known_.has_value() && !known_->stillOnDisk()) {
     outcome_ = Outcome::ChangedMeanwhile;
     return;
   }

@@ -1,8 +1,9 @@
 // Writing a project archive from a snapshot into its file, on any thread: the
 // archive streams into the atomic replace with its digest taken on the way, and
 // just before it takes the file's place the file is looked at again, so a
-// version another program wrote meanwhile is never replaced unasked. Touches
-// nothing but what it was given.
+// version another program wrote meanwhile is never replaced unasked, and a
+// file moved or deleted meanwhile is never made again. Touches nothing but
+// what it was given.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class ArchiveWrite {
   enum class Outcome : std::uint8_t {
     Written,           // the file holds the archive; `stamp` says what is on disk now
     Failed,            // nothing changed on disk; `error` says why
-    ChangedMeanwhile,  // another program wrote the file since `known`: nothing written
+    ChangedMeanwhile,  // the file is not as `known` any more (written, moved, deleted): nothing written
   };
 
   // Takes the snapshot; `known` is what the file was known to hold when the

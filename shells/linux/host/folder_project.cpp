@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -51,9 +50,7 @@ std::string standardized(const std::string& path) {
 // an entry name the archive's reader keeps.
 bool canHandOver(const std::string& name) { return tavlo_zip::isValidUtf8(name) && tavlo_zip::isSafeEntryName(name); }
 
-std::size_t digestOf(const Bytes& bytes) {
-  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
+std::string sha256Of(const Bytes& bytes) { return tvu::sha256Hex(bytes.data(), bytes.size()); }
 
 bool sameSize(const Bytes& bytes, std::int64_t size) {
   return size >= 0 && static_cast<std::uint64_t>(size) == bytes.size();
@@ -141,15 +138,18 @@ std::optional<Bytes> HostFolderProject::archive() const { return HostProjectFold
 void HostFolderProject::remember(const std::string& name, Bytes bytes) {
   Known entry;
   const auto seen = seen_.find(name);
-  if (seen != seen_.end() && sameSize(bytes, seen->second.size) && seen->second.digest == digestOf(bytes)) {
+  const bool seenOther =
+      seen != seen_.end() && !(sameSize(bytes, seen->second.size) && seen->second.sha256 == sha256Of(bytes));
+  if (seen != seen_.end() && !seenOther) {
     entry.modified = seen->second.modified;
     entry.size = seen->second.size;
   } else if (const auto described = tavlo_files::describePath(pathOf(name));
-             described && sameSize(bytes, described->size)) {
+             !seenOther && described && sameSize(bytes, described->size)) {
     entry.modified = described->modified;
     entry.size = described->size;
   } else {
-    // The folder holds other bytes by now: a date no file has makes the next scan read them.
+    // The folder held other bytes when last read, or holds other bytes by now:
+    // a date no file has makes the next scan read them.
     entry.modified = tavlo_files::kDistantPast;
     entry.size = -1;
   }
@@ -258,7 +258,7 @@ HostFolderProject::Changes HostFolderProject::scan() {
     if (!after || after->modified != file.modified || after->size != file.size || !sameSize(*bytes, file.size)) {
       continue;
     }
-    seen_[name] = Seen{file.modified, file.size, digestOf(*bytes)};
+    seen_[name] = Seen{file.modified, file.size, sha256Of(*bytes)};
     if (isHeld) {
       held_[name] = std::move(*bytes);
       continue;

@@ -111,7 +111,7 @@ class HostFolderProject {
   struct Seen {
     tavlo_files::FileTime modified;
     std::int64_t size = 0;
-    std::size_t digest = 0;
+    std::string sha256;  // of the bytes read, in hex
   };
   std::string pathOf(const std::string& name) const { return url_ + "/" + name; }
   // Removes what writes killed halfway left beside the folder's files, unless

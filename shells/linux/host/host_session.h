@@ -234,7 +234,8 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   bool replacePicture(TVUViewHandle* view, const std::string& name, std::span<const std::uint8_t> bytes);
 
   // Labels each code pane whose lines the assistant's last change marked
-  // ("Changed by NAME · N lines") and forgets the author once no line is marked.
+  // ("Changed by NAME · N lines"), else a pane whose file was deleted on disk,
+  // and forgets the author once no line is marked.
   void followChangedLines();
   // The project's top-level files as the game holds them, for the assistant.
   std::map<std::string, std::vector<std::uint8_t>> ownFiles() const;
@@ -296,12 +297,18 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
                                            bool watch, const std::string& dataHome,
                                            std::uint32_t platform = kDesktopPlatform);
   // Makes the session a folder project (watched or not), or an archive project again with none.
+  // A project that becomes a folder project keeps only what a folder holds.
   void attach(std::unique_ptr<HostFolderProject> project, bool watch);
   // Takes in what other programs changed in the folder; the names held
   // because they changed on both sides, in name order.
   std::vector<std::string> takeOutsideChanges();
   // The files a folder write stores: top-level, no leading ".", the settings stamped.
   std::map<std::string, std::vector<std::uint8_t>> contentFiles() const;
+  // The files of the project no folder can hold (side files, files in
+  // folders), in name order. A folder attached to the session leaves none in
+  // it, so one there since is an edit a folder write cannot store: while any
+  // is, the write fails with EINVAL.
+  std::vector<std::string> filesNoFolderHolds() const;
   std::optional<std::vector<std::uint8_t>> writtenBytes(const std::string& name) const;
   // Brings the game (with `intoGame`), the open editors, banks and settings up
   // to date with changed files, keeping each editor's undo where it can.
@@ -393,7 +400,7 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   std::map<std::string, Bank> banks;
   std::map<TVUViewHandle*, std::string> guides;
   std::map<TVUViewHandle*, std::string> markedBy;  // the author whose change marked a code view's lines
-  std::map<std::uint32_t, std::string> chips;       // by pane id: the changed-lines chip last handed over
+  std::map<std::uint32_t, std::string> chips;       // by pane id: the chip last handed over
   std::vector<Pane> panes;
   double scale = 2.0;
   // The window system's device that renderers are made on; the maker may be replaced.
@@ -430,7 +437,15 @@ class HostSession : public std::enable_shared_from_this<HostSession> {
   bool shownInATab(const std::string& name) const;
   // Drops kept files whose tabs were closed, and marks the panes that show one.
   void followKeptDeleted();
+  // Takes what a folder cannot hold out of the game and closes its tabs, so
+  // the window shows what the folder holds.
+  void dropWhatNoFolderHolds();
   std::string keptDeletedChip(const Pane& pane) const;
+  // The assistant's note on a pane's marked lines, or empty.
+  std::string changedLinesChip(const Pane& pane) const;
+  // Hands each pane its chip where it changed: the assistant's note while its
+  // marks last, else the deletion's.
+  void showChips();
   // Starts autosave's write in the background; false when it is not for the background.
   bool startBackgroundWrite();
   // Waits for the background write under way, if any, and takes in its

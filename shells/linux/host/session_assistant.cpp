@@ -12,23 +12,20 @@ std::string HostSession::viewText(TVUViewHandle* view) {
   });
 }
 
+std::string HostSession::changedLinesChip(const Pane& pane) const {
+  if (!pane.isCode()) return "";
+  const std::uint32_t marked = tvu_view_changed_lines(pane.view);
+  const auto author = markedBy.find(pane.view);
+  if (marked == 0 || author == markedBy.end() || author->second.empty()) return "";
+  const char* words = tvu_mcp_words("changed", author->second.c_str(), static_cast<int>(marked), "");
+  return words != nullptr ? words : "";
+}
+
 void HostSession::followChangedLines() {
+  showChips();
+  // A later plain edit must never carry the old author's name.
   for (const Pane& pane : panes) {
-    if (!pane.isCode()) continue;
-    const std::uint32_t marked = tvu_view_changed_lines(pane.view);
-    std::string chip;
-    const auto author = markedBy.find(pane.view);
-    if (marked > 0 && author != markedBy.end() && !author->second.empty()) {
-      const char* words = tvu_mcp_words("changed", author->second.c_str(), static_cast<int>(marked), "");
-      chip = words != nullptr ? words : "";
-    }
-    const auto shown = chips.find(pane.id());
-    if (shown == chips.end() || shown->second != chip) {
-      chips[pane.id()] = chip;
-      tvu_chrome_set_pane_changed(chrome_, pane.id(), chip.c_str());
-    }
-    // A later plain edit must never carry the old author's name.
-    if (marked == 0) markedBy.erase(pane.view);
+    if (pane.isCode() && tvu_view_changed_lines(pane.view) == 0) markedBy.erase(pane.view);
   }
 }
 

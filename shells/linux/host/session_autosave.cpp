@@ -107,8 +107,13 @@ bool HostSession::writeFolder(double at) {
   followKeptDeleted();
   std::vector<std::string> held;
   errno = 0;
-  const bool written = folder->write(files, &held);
-  const int failure = errno;
+  bool written = folder->write(files, &held);
+  int failure = errno;
+  // What the folder has no place for was not written: the save does not say it was.
+  if (written && !filesNoFolderHolds().empty()) {
+    written = false;
+    failure = EINVAL;
+  }
   // Changed outside after the scan above: held like the scan's own finds.
   if (!held.empty() && onOutsideConflict) onOutsideConflict(held);
   errno = failure;

@@ -1,5 +1,6 @@
 // A session on a project folder: opened from the folder's files, attached to
-// the folder and its watch, and the bytes a folder write stores.
+// the folder and its watch (the window then shows what the folder holds), and
+// the bytes a folder write stores.
 #include "shells/linux/host/core_bytes.h"
 #include "shells/linux/host/folder_project.h"
 #include "shells/linux/host/host_session.h"
@@ -51,6 +52,8 @@ std::shared_ptr<HostSession> HostSession::open(const std::string& folder, UserDe
 
 void HostSession::attach(std::unique_ptr<HostFolderProject> project, bool watch) {
   finishBackgroundWrite();
+  // A folder project moved elsewhere stays what it was, edits it cannot write included.
+  const bool becomesFolder = folder == nullptr;
   if (folder != nullptr) folder->stopWatching();
   folder = std::move(project);
   // What was kept for a tab belongs to the project as any file does once it lives elsewhere.
@@ -60,6 +63,7 @@ void HostSession::attach(std::unique_ptr<HostFolderProject> project, bool watch)
   url = folder->url();
   title = lastComponentOf(folder->url());
   updateTitle();
+  if (becomesFolder) dropWhatNoFolderHolds();
   if (!watch) return;
   const std::weak_ptr<HostSession> weak = weak_from_this();
   folder->watch(loop_, [weak] {
@@ -97,6 +101,23 @@ std::optional<std::vector<std::uint8_t>> HostSession::writtenBytes(const std::st
   const std::uint8_t* stamped = tvu_game_settings_to_write(game(), &length);
   if (stamped == nullptr) return std::nullopt;
   return copied(stamped, length);
+}
+
+std::vector<std::string> HostSession::filesNoFolderHolds() const {
+  std::vector<std::string> names;
+  for (const std::string& name : fileNames()) {
+    if (!HostProjectFolder::isContent(name) && tvu_game_file_archived(game(), name.c_str()) != 0) names.push_back(name);
+  }
+  return names;
+}
+
+void HostSession::dropWhatNoFolderHolds() {
+  ChangeSet gone;
+  for (const std::string& name : filesNoFolderHolds()) {
+    tvu_chrome_follow_file(chrome_, name.c_str(), nullptr);
+    gone[name] = std::nullopt;
+  }
+  if (!gone.empty()) takeIn(gone, true, "");
 }
 
 std::map<std::string, std::vector<std::uint8_t>> HostSession::contentFiles() const {

@@ -101,14 +101,15 @@ void HostSession::followKeptDeleted() {
     tvu_game_set_file(game(), name.c_str(), nullptr, 0);
     return true;
   });
-  const std::string note = deletedNote();
+  showChips();
+}
+
+void HostSession::showChips() {
   for (const Pane& pane : panes) {
-    const std::string chip = keptDeletedChip(pane);
+    std::string chip = changedLinesChip(pane);
+    if (chip.empty()) chip = keptDeletedChip(pane);
     const auto shown = chips.find(pane.id());
-    const bool showsNote = shown != chips.end() && shown->second == note;
-    if (chip.empty() && !showsNote) continue;
-    // A note of the assistant's stays: it goes when its marks do.
-    if (!chip.empty() && shown != chips.end() && !shown->second.empty()) continue;
+    if (shown != chips.end() ? shown->second == chip : chip.empty()) continue;
     chips[pane.id()] = chip;
     tvu_chrome_set_pane_changed(chrome_, pane.id(), chip.c_str());
   }

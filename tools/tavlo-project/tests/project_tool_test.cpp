@@ -363,6 +363,14 @@ TEST_F(ProjectToolExport, AProjectExportedTwiceKeepsOneIdAndAnotherHasItsOwn) {
   const std::string lockedToo = exportWeb("locked too.tavlo");
   EXPECT_NE(lockedToo, locked);
   for (const std::string& id : {one, two, three}) EXPECT_NE(locked, id);
+  // So does a folder whose settings file is read-only.
+  write("four/settings.tavloproj", settings);
+  write("four/main.py", script);
+  fs::permissions(path("four/settings.tavloproj"), fs::perms::owner_read | fs::perms::group_read);
+  const std::string four = exportWeb("four");
+  EXPECT_EQ(read("four/settings.tavloproj"), settings);
+  EXPECT_EQ(exportWeb("four"), four);
+  EXPECT_NE(four, one);
 }
 
 // A new game runs as it stands, in Tavlo Script, with its ball in the middle;

@@ -23,6 +23,14 @@ AlertText saveFailureSaying(const std::string& why) {
           {tvu_words("OK"), tvu_words("Save a Copy…")}};
 }
 
+// The first names, then "…" for the rest.
+std::string listed(const std::vector<std::string>& names, std::size_t shown) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size() && i < shown; ++i) text += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > shown) text += ", \u2026";
+  return text;
+}
+
 }  // namespace
 
 AlertText saveFailureAlert(int reason) {
@@ -62,6 +70,15 @@ AlertText goneFileAlert(const std::string& name) {
   return {withName("“{name}” is no longer where it was", name),
           tvu_words("It was moved, renamed or deleted outside Tavlo. Its changes are still open here."),
           {tvu_words("Save It Here Again"), tvu_words("Save a Copy…")}};
+}
+
+AlertText folderCannotHoldAlert(const std::vector<std::string>& names) {
+  return {tvu_words("This project couldn't be saved"),
+          listed(names, kLeftAloneNamesShown) + "\n\n" +
+              tvu_words("A project folder holds only the files at its top level whose names don't begin with a dot, "
+                        "so these weren't written.") +
+              "\n\n" + tvu_words("Their changes are still open here: save a copy as a .tavlo file to keep them."),
+          {tvu_words("OK"), tvu_words("Save a Copy…")}};
 }
 
 AlertText trashRefusedAlert(const std::string& name) {
@@ -120,11 +137,10 @@ AlertText saveErrorAlert(const std::string& reason) {
 }
 
 AlertText leftAloneAlert(const std::vector<std::string>& names) {
-  std::string listed;
-  for (std::size_t i = 0; i < names.size() && i < kLeftAloneNamesShown; ++i) listed += (i == 0 ? "" : ", ") + names[i];
-  if (names.size() > kLeftAloneNamesShown) listed += ", \u2026";
   std::string message = tvu_words("Tavlo left these files alone: {files}");
-  if (const auto at = message.find("{files}"); at != std::string::npos) message.replace(at, 7, listed);
+  if (const auto at = message.find("{files}"); at != std::string::npos) {
+    message.replace(at, 7, listed(names, kLeftAloneNamesShown));
+  }
   return {message,
           tvu_words("A project can't hold them, so Tavlo doesn't show, change or remove them. They stay in the folder "
                     "as they are."),

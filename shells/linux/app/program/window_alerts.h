@@ -27,6 +27,10 @@ AlertText outsideChangeAlert(const std::vector<std::string>& names);
 // The project's file is gone from its place (deleted, renamed or moved away)
 // and has changes to write: button 1 writes it there again, button 2 saves a copy elsewhere.
 AlertText goneFileAlert(const std::string& name);
+// Edits to files a project folder has no place for (side files, files in
+// folders), which its save could not write; the first kLeftAloneNamesShown
+// are named. Button 1 is OK, button 2 saves a copy elsewhere.
+AlertText folderCannotHoldAlert(const std::vector<std::string>& names);
 // The person kept their version, but the other one could not be put in the
 // Trash, so nothing was written over it. Button 1 is OK, button 2 saves a copy elsewhere.
 AlertText trashRefusedAlert(const std::string& name);

@@ -380,7 +380,11 @@ void AppWindowController::writeFailed() {
   if (folder != nullptr && reason == ECANCELED) {
     for (const std::string& name : folder->refusedByTrash()) refused += (refused.empty() ? "" : ", ") + name;
   }
+  // Edits a folder has no place for hold the write back too, and only a copy elsewhere keeps them.
+  const std::vector<std::string> unheld =
+      folder != nullptr && reason == EINVAL ? session().filesNoFolderHolds() : std::vector<std::string>{};
   const AlertText alert = !refused.empty()                                 ? trashRefusedAlert(refused)
+                          : !unheld.empty()                                 ? folderCannotHoldAlert(unheld)
                           : reason == ENOENT && deletedArchive_.has_value() ? deletedArchiveAlert()
                                                                             : saveFailureAlert(reason);
   const int chosen = app_.services().alert(window_->port().window(), alert.message, alert.info, alert.buttons);

@@ -2,6 +2,7 @@
 // archive is written from a snapshot on another thread, an edit made meanwhile
 // is written by the next save, and whatever is not the plain case (a failed
 // write, a file another program wrote meanwhile) goes through the writer.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -106,6 +107,48 @@ TEST_F(BackgroundSave, WhatIsNotThePlainCaseGoesThroughTheWriter) {
   tickWhenDue();
   settle();
   EXPECT_EQ(throughWriter, 2) << "the writer, which asks, never heard of it";
+}
+
+// The file renamed, deleted or replaced by another while its archive is
+// written (after the write began): the write is not put in its place, the
+// writer, which asks, is, and what is there now stays as it is.
+TEST_F(BackgroundSave, AFileMovedDeletedOrReplacedMeanwhileIsNotWrittenOver) {
+  const std::vector<std::string> hows = {"renamed", "deleted", "replaced"};
+  for (const std::string& how : hows) {
+    SCOPED_TRACE(how);
+    session.reset();
+    std::filesystem::remove_all(path("Game.tavlo"));
+    std::filesystem::remove_all(path("Moved.tavlo"));
+    openSaved();
+    session->writer = [this](std::span<const std::uint8_t>) {
+      ++throughWriter;
+      return false;
+    };
+    const std::string before = read(archive);
+    edit("notes.md", "mine");
+    if (how == "renamed") {
+      std::filesystem::rename(archive, path("Moved.tavlo"));
+    } else if (how == "deleted") {
+      std::filesystem::remove(archive);
+    } else {
+      // The same size and time, but another file: what a copy that keeps the time puts there.
+      std::filesystem::copy_file(archive, path("Moved.tavlo"));
+      const timespec times[2] = {{0, UTIME_OMIT},
+                                 {static_cast<time_t>(known->modifiedSeconds), known->modifiedNanoseconds}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, path("Moved.tavlo").c_str(), times, 0), 0);
+      std::filesystem::rename(path("Moved.tavlo"), archive);
+    }
+    throughWriter = 0;
+    tickWhenDue();
+    settle();
+    EXPECT_EQ(throughWriter, 1) << "written from the background unasked";
+    EXPECT_EQ(exists(archive), how == "replaced");
+    if (how != "deleted") {
+      EXPECT_TRUE(read(how == "renamed" ? path("Moved.tavlo") : archive) == before) << "written over";
+    }
+    EXPECT_FALSE(exists(archive + ".saving"));
+    EXPECT_TRUE(session->edited());
+  }
 }
 
 TEST_F(BackgroundSave, FlushAndClosingWaitForTheWriteUnderWay) {

@@ -187,6 +187,17 @@ TEST_F(FolderProject, BytesReadWhileAWriterWentOnAreReadAgain) {
   EXPECT_EQ(project_->scan(), (HostFolderProject::Changes{{"main.py", bytes(whole)}}));
 }
 
+// Bytes taken in other than the ones the scan read, of the same size (these
+// two a 64-bit std::hash cannot tell apart): the folder's are read again.
+TEST_F(FolderProject, OtherBytesThanTheScanReadLeaveTheFileToBeReadAgain) {
+  const std::string read(std::string("hero-one.pixels.", 16));
+  const std::string other(std::string("hero-two\x02\x32\xa6\x25\x19\xd0\x76\xa0", 16));
+  put(path("Game/hero.png"), read);
+  ASSERT_EQ(project_->scan(), (HostFolderProject::Changes{{"hero.png", bytes(read)}}));
+  project_->accept("hero.png", bytes(other));
+  EXPECT_EQ(project_->scan(), (HostFolderProject::Changes{{"hero.png", bytes(read)}}));
+}
+
 TEST_F(FolderProject, AWriteReplacesOnlyWhatTheFolderHeldAsKnown) {
   // Changed and deleted by another program since the last scan; `new.py` made by both sides.
   put(path("Game/main.py"), "print(1)\nand the rest of a longer file\n");

@@ -19,6 +19,7 @@
 #include "editor/sound/sound_bank.h"
 #include "formats/project_limits.h"
 #include "shells/linux/host/folder_project.h"
+#include "shells/linux/host/tests/picture_bytes.h"
 #include "shells/linux/host/tests/project_session.h"
 
 namespace {
@@ -407,6 +408,9 @@ TEST_F(OutsideChanges, ATabKeepsTheTextOfItsFileDeletedOutside) {
   EXPECT_EQ(text(0), shown);
   EXPECT_EQ(file("main.py"), shown);
   EXPECT_EQ(session->chips[session->panes.at(0).id()], "Deleted on disk");
+  // What the window's every tick does for the assistant's marks leaves it.
+  session->followChangedLines();
+  EXPECT_EQ(session->chips[session->panes.at(0).id()], "Deleted on disk");
   EXPECT_TRUE(session->flush());
   EXPECT_FALSE(exists(maze("main.py"))) << "a save undid the deletion";
   const auto copy = session->archive();
@@ -425,6 +429,43 @@ TEST_F(OutsideChanges, ATabKeepsTheTextOfItsFileDeletedOutside) {
   EXPECT_EQ(file("main.py"), text(0));
   ASSERT_NO_FATAL_FAILURE(show({{"code", "enemies"}}));
   EXPECT_EQ(file("main.py"), "<none>") << "the file outlived its tab";
+}
+
+// A project made a folder when the folder cannot hold all of its files (as
+// Convert to Folder does): the window shows what the folder holds, their tabs
+// closed, and a save never says it wrote an edit that has no place there.
+TEST_F(OutsideChanges, AWindowMadeAFolderProjectShowsAndSavesWhatTheFolderHolds) {
+  add("art/hero.png", tavlo_host_test::pngPicture(8, 8));
+  add(".credits.json", "{}");
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(show({{"sprite", "art/hero.png"}, {"code", "main"}}));
+  const auto archive = session->archive();
+  ASSERT_TRUE(archive.has_value());
+  ASSERT_FALSE(tavlo_host::HostProjectFolder::unpack(*archive, path("Maze")).failure.has_value());
+  session->attach(tavlo_host::HostFolderProject::open(path("Maze"), path("data")), false);
+  ASSERT_NE(session->folder, nullptr);
+  EXPECT_EQ(file("art/hero.png"), "<none>");
+  EXPECT_EQ(file(".credits.json"), "<none>");
+  for (const auto& [pane, tab] : session->paneTabs()) EXPECT_NE(tab, "art/hero.png") << "pane " << pane;
+  EXPECT_EQ(session->filesNoFolderHolds(), std::vector<std::string>{});
+  EXPECT_TRUE(session->flush());
+
+  // An edit made since where the folder has no place: the rest is written, the save fails.
+  session->setFile(".credits.json", bytes("{\"thanks\":[]}"));
+  session->setFile("main.py", bytes("# edited\n"));
+  EXPECT_FALSE(session->flush());
+  EXPECT_EQ(session->writeError(), EINVAL);
+  EXPECT_EQ(session->filesNoFolderHolds(), std::vector<std::string>{".credits.json"});
+  EXPECT_EQ(read(maze("main.py")), "# edited\n");
+  EXPECT_FALSE(exists(maze(".credits.json")));
+  EXPECT_TRUE(session->edited());
+  // Moved as a folder (a rename from Home), the project keeps that edit, still unwritten.
+  std::filesystem::rename(path("Maze"), path("Maze 2"));
+  session->attach(tavlo_host::HostFolderProject::open(path("Maze 2"), path("data")), false);
+  EXPECT_EQ(file(".credits.json"), "{\"thanks\":[]}");
+  EXPECT_FALSE(session->flush());
+  tvu_game_set_file(session->game(), ".credits.json", nullptr, 0);
+  EXPECT_TRUE(session->flush());
 }
 
 // The whole folder deleted file by file: what the tabs showed, and the

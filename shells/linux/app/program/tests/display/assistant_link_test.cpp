@@ -19,6 +19,7 @@
 #include "shells/linux/app/program/assistant_link.h"
 #include "shells/linux/app/program/home_attach.h"
 #include "shells/linux/app/program/tests/display/application_fixture.h"
+#include "shells/linux/host/folder_project.h"
 
 namespace {
 
@@ -221,6 +222,35 @@ TEST_F(Assistant, ControlZInACodePaneTakesBackTheClientsChangeWhileNothingElseCh
   EXPECT_TRUE(window.session().fileText("main.py") == main);
   EXPECT_EQ(alerts(), std::vector<std::string>{}) << "a change of one file is taken back without a question";
   EXPECT_EQ(chrome.hostUndoTitle[0], 0) << "nothing of the client's is left to undo";
+}
+
+// A file deleted outside while its pane shows it unedited is marked as soon
+// as the folder's watch sees it, and the window's ticks, which keep the
+// client's marks, keep that one too. As a person sees it: a picture.
+TEST_F(Assistant, AFileDeletedOutsideStaysMarkedAsTheWindowTicks) {
+  ASSERT_NO_FATAL_FAILURE(folderProject("Maze"));
+  AppDelegate& app = start();
+  link_ = std::make_unique<tavlo_program::AssistantLink>(app, *live_);
+  app.openProject(path("Maze"));
+  ASSERT_EQ(app.projects().size(), 1u) << said_.str();
+  AppWindowController& window = *app.projects()[0];
+  chromeOf(window).ensureLayout();
+  std::optional<std::uint32_t> code;
+  for (const auto& pane : window.session().readPanes()) {
+    if (pane.info.view_kind == TVU_VIEW_CODE) code = pane.info.id;
+  }
+  ASSERT_TRUE(code.has_value()) << "the project opens with a code pane";
+  window.session().reconcile(true);
+
+  std::filesystem::remove(path("Maze/main.py"));
+  ASSERT_TRUE(tavlo_host_test::waitFor([&] { return window.session().folder->caughtUp(); }));
+  loop_.advance(tavlo_host::kWatchLatency);
+  EXPECT_EQ(window.session().chips[*code], "Deleted on disk");
+  for (int tick = 0; tick < 8; ++tick) this->tick();
+  EXPECT_EQ(window.session().chips[*code], "Deleted on disk") << "a tick took the mark away";
+  EXPECT_TRUE(picture(
+      window.window().port(), [&] { window.window().view().forceFrame = true; },
+      pictureFile("tavlo-deleted-on-disk.png")));
 }
 
 TEST_F(Assistant, AfterTheClientsChangeIsUndoneUndoGoesOnWithThePersonsTypingAndRedoBringsItBack) {

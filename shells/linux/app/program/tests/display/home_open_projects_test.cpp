@@ -216,7 +216,7 @@ TEST_F(HomeOpenProjects, TheDeletedArchivesAlertIsPictured) {
 // stays behind first; a cancel leaves everything as it was.
 TEST_F(HomeOpenProjects, AConversionThatLeavesFilesBehindNamesThemFirst) {
   archiveWithSideFiles("Alpha.tavlo");
-  AppDelegate& app = startHome("2\n1\n");
+  AppDelegate& app = startHome("2\n1\n1\n");
   AppWindowController& window = opened(app, "Alpha.tavlo");
   run(kConvert, path("Alpha.tavlo"));
   EXPECT_FALSE(exists(path("Alpha"))) << "cancelled";
@@ -236,6 +236,30 @@ TEST_F(HomeOpenProjects, AConversionThatLeavesFilesBehindNamesThemFirst) {
   EXPECT_EQ(window.session().url, path("Alpha"));
   EXPECT_FALSE(exists(path("Alpha/art"))) << "a project folder holds no sub-folders";
   EXPECT_TRUE(exists(path("Alpha.tavlo"))) << "the source stays";
+  // The window shows what the folder holds; an edit it has no place for is never said to be saved.
+  EXPECT_FALSE(window.session().fileBytes("art/hero.png").has_value());
+  EXPECT_FALSE(window.session().fileBytes(".credits.json").has_value());
+  EXPECT_TRUE(picture(
+      window.window().port(), [&] { window.window().view().forceFrame = true; },
+      pictureFile("tavlo-converted-to-folder.png")));
+  window.session().setFile(".credits.json", bytes("{\"thanks\":[]}"));
+  EXPECT_FALSE(window.flush());
+  ASSERT_EQ(alerts().size(), 3u) << said_.str();
+  EXPECT_NE(said_.str().find("alert \"This project couldn't be saved\" \".credits.json\n\nA project folder holds"),
+            std::string::npos)
+      << said_.str();
+}
+
+// The alert for an edit a project folder has no place for, as a person sees it.
+TEST_F(HomeOpenProjects, AnEditAProjectFolderCannotHoldIsPictured) {
+  ASSERT_NO_FATAL_FAILURE(folderProject("Alpha"));
+  AppDelegate& app = startHome("", true);
+  AppWindowController& window = opened(app, "Alpha");
+  ASSERT_NE(window.session().folder, nullptr);
+  window.session().setFile(".credits.json", bytes("{\"thanks\":[]}"));
+  const pid_t answering = pictureAndAnswer("Alpha \u2014 Tavlo", pictureFile("tavlo-folder-cannot-hold.png"));
+  EXPECT_FALSE(window.flush());
+  EXPECT_TRUE(pictured(answering)) << "no alert was pictured";
 }
 
 // The question before a conversion, as a person sees it.

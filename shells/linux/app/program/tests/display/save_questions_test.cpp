@@ -199,6 +199,40 @@ TEST_F(SaveQuestions, AnArchiveGoneFromItsPlaceIsAskedAboutBeforeItIsWrittenTher
   }
 }
 
+// Moved or deleted while its archive is written in the background (once the
+// write has begun): the same question, and nothing made again there.
+TEST_F(SaveQuestions, AnArchiveGoneWhileItIsWrittenInTheBackgroundIsAskedAbout) {
+  for (const bool renamed : {true, false}) {
+    SCOPED_TRACE(renamed ? "renamed" : "deleted");
+    app_.reset();
+    said_.str("");
+    commands_.clear();
+    std::filesystem::remove(path("Renamed.tavlo"));
+    // The changes the last case kept aside would open in its place.
+    std::filesystem::remove_all(path("data/Tavlo/Unsaved"));
+    put(path("Game.tavlo"), version("# first\n"));
+    AppDelegate& app = startNoting("2\n");
+    AppWindowController& window = openEdited(app, "# mine\n");
+    bool begun = false;
+    window.session().backgroundWrite = [this, &begun, renamed, decide = window.session().backgroundWrite](
+                                           const std::string& place) {
+      const tavlo_host::HostSession::BackgroundGo go = decide(place);
+      begun = begun || go.go;
+      if (go.go && renamed) std::filesystem::rename(place, path("Renamed.tavlo"));
+      if (go.go && !renamed) std::filesystem::remove(place);
+      return go;
+    };
+    tickFor(2);
+    EXPECT_TRUE(begun) << "no write went to the background";
+    EXPECT_FALSE(exists(path("Game.tavlo"))) << "written again at its old place unasked";
+    EXPECT_EQ(alerts(), std::vector<std::string>{kGoneAsked + "2"});
+    loop_.advance(0);
+    EXPECT_EQ(commands_, std::vector<std::string>{"file.save-as"});
+    EXPECT_EQ(mainOf(path("Renamed.tavlo")), renamed ? "# first\n" : "");
+    EXPECT_TRUE(window.session().edited());
+  }
+}
+
 // Changes that cannot be written are kept aside as they are made, so an editor
 // that ends without writing them (killed, say) loses none. Opened again, the
 // file shows them for what they are and takes them only when the person
