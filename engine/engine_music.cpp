@@ -137,6 +137,18 @@ std::unique_ptr<TvSoundFontSynth> Engine::getInstrumentSoundFont(int program) {
 
 TvMusicData Engine::createMusicDecoder(TvEntityId entity, TvMusicInfo* info) {
   if (!info || info->bytes.empty()) return {};
+  // Reading a song's SoundFont can take seconds: that is not the game's own time.
+  struct UncountedLoad {
+    ScriptRuntime* runtime;
+    explicit UncountedLoad(ScriptRuntime* r) : runtime(r) {
+      if (runtime) runtime->pauseTimeLimit();
+    }
+    ~UncountedLoad() {
+      if (runtime) runtime->resumeTimeLimit();
+    }
+    UncountedLoad(const UncountedLoad&) = delete;
+    UncountedLoad& operator=(const UncountedLoad&) = delete;
+  } uncounted(runtime_);
   const std::vector<std::uint8_t>& bytes = info->bytes;
   std::unique_ptr<TvMusicDecoder> decoder;
   const char* reason = nullptr;

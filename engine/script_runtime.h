@@ -34,4 +34,9 @@ class ScriptRuntime {
   // The NUL-terminated text of an id, valid while the runtime lives.
   virtual const char* resolveString(std::uint64_t id) = 0;
   virtual std::uint64_t componentKey(std::string_view name) = 0;
+  // Around the engine's own work inside a script's call (loading a song and its
+  // SoundFont): a frame's time limit does not count it, since a slow load is no
+  // loop that never ends. The calls pair up and may nest.
+  virtual void pauseTimeLimit() {}
+  virtual void resumeTimeLimit() {}
 };

@@ -69,7 +69,15 @@ std::string packJson(const packs::Pack& pack, const settings::ProjectSettingsDoc
   return closeObject(out);
 }
 
+constexpr std::string_view kCreditNotKept =
+    "this project is a folder, which keeps no .credits.json: a copied file's credit lasts only until the project "
+    "closes; saved as a .tavlo file, the project keeps it";
+
 std::string Server::packs(std::string_view tool, game::Session& work, const JsonValue* arguments, bool& refusedFlag) {
+  // A draft works on a copy of the person's project: where the project lives is the person's session's.
+  const auto keepsCredits = [this](const game::Session& on) {
+    return (session != nullptr ? session->keepsSideFiles : on.keepsSideFiles) != 0;
+  };
   std::string settingsText;
   settings::ProjectSettingsDoc document = settingsOf(work, &settingsText);
 
@@ -185,6 +193,10 @@ std::string Server::packs(std::string_view tool, game::Session& work, const Json
     addText(answer, "version", version);
     addText(answer, "from", from);
     addText(answer, "credit", credit);
+    if (!keepsCredits(work)) {
+      addFlag(answer, "credit_kept", false);
+      addText(answer, "note", std::string(kCreditNotKept));
+    }
     return closeObject(answer);
   }
 
@@ -204,8 +216,14 @@ std::string Server::packs(std::string_view tool, game::Session& work, const Json
     }
     ProjectFiles& files = work.projectFiles();
     files.refresh();
-    for (const credits::Record& record : credits::read(work).files) {
-      const ProjectFiles::Entry* entry = files.byId(record.id);
+    const std::vector<uint8_t>* settings = work.file(game::kSettingsFile);
+    const std::string_view settingsText =
+        settings != nullptr ? std::string_view(reinterpret_cast<const char*>(settings->data()), settings->size())
+                            : std::string_view();
+    const bool kept = keepsCredits(work);
+    // A folder's starter art is credited through its settings, as the export credits it.
+    for (const credits::Record& record : credits::withStarterArt(credits::read(work), settingsText).files) {
+      const ProjectFiles::Entry* entry = record.id.empty() ? files.byName(record.name) : files.byId(record.id);
       const std::string name = entry ? entry->name : record.name;
       const std::vector<uint8_t>* bytes = work.file(name);
       std::string row = "{";
@@ -217,10 +235,13 @@ std::string Server::packs(std::string_view tool, game::Session& work, const Json
       addText(row, "credit", record.credit);
       addFlag(row, "changed", credits::changed(record, bytes));
       addFlag(row, "in_project", bytes != nullptr);
+      // Only the settings outlast the project in a folder: a pack file's record does not.
+      if (!kept && !record.id.empty()) addFlag(row, "kept", false);
       rows.push_back(closeObject(row));
     }
     std::string answer = "{";
     addRaw(answer, "credits", arrayJson(rows));
+    if (!kept) addText(answer, "note", std::string(kCreditNotKept));
     return closeObject(answer);
   }
 

@@ -160,6 +160,8 @@ typedef struct TVUGamepadSeen {
 typedef uint32_t (*TVUResourceFunction)(void* context, const char* name, uint8_t* buffer, uint32_t capacity);
 
 void tvu_game_set_resources(TVUGame* game, TVUResourceFunction function, void* context);
+/* 0 when the project lives in a folder, which keeps none of its side files (".credits.json"); 1 (the default) otherwise. */
+void tvu_game_set_keeps_side_files(TVUGame* game, int keeps);
 /* Starts a new run of the project's scripts; a compile error fails it at once. */
 void tvu_game_run(TVUGame* game);
 void tvu_game_stop(TVUGame* game);

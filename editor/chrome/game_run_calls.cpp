@@ -6,6 +6,10 @@ using tvu::sessionOf;
 
 extern "C" {
 
+void tvu_game_set_keeps_side_files(TVUGame* game, int keeps) {
+  if (game) sessionOf(game)->keepsSideFiles = keeps != 0 ? 1 : 0;
+}
+
 void tvu_game_set_resources(TVUGame* game, TVUResourceFunction function, void* context) {
   if (!game) return;
   sessionOf(game)->resourceReader = function;

@@ -324,6 +324,9 @@ class Session final : public EngineDelegate {
   // A session of its own for a tool's run: never counted as the person's run,
   // never writing the automatic cover, and not held while Tavlo is in the background.
   uint8_t headless = 0;
+  // 0 for a project folder, whose files are only its visible top-level ones: side
+  // files such as ".credits.json" last only until the project closes.
+  uint8_t keepsSideFiles = 1;
   uint32_t sceneWidth = kDefaultSceneWidth;
   uint32_t sceneHeight = kDefaultSceneHeight;
   TvRenderFX renderEffects{};

@@ -65,6 +65,8 @@ class TavloScriptRuntime : public ScriptRuntime {
   // How long one frame's scripts may run before they are stopped with
   // tick_limit_message; 0 for as long as they take. Kept across boots.
   void set_tick_limit(double seconds, TickClock clock = nullptr, void* user = nullptr);
+  void pauseTimeLimit() override { tick_limit_.pause(); }
+  void resumeTimeLimit() override { tick_limit_.resume(); }
   // The worst profiled frame's report; empty when none was kept.
   std::string profile_report() const;
   // Key and gamepad names of the interface with no engine code; empty before boot.

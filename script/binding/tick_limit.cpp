@@ -26,7 +26,17 @@ void TickLimit::set(double seconds, TickClock clock, void* user) {
 }
 
 void TickLimit::start_frame() {
+  paused_ = 0;
   if (on()) started_ = clock_(user_);
+}
+
+void TickLimit::pause() {
+  if (paused_++ == 0 && on()) pausedAt_ = clock_(user_);
+}
+
+void TickLimit::resume() {
+  if (paused_ == 0 || --paused_ != 0 || !on()) return;
+  started_ += clock_(user_) - pausedAt_;
 }
 
 bool TickLimit::should_stop(std::string* message) {

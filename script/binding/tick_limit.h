@@ -28,12 +28,17 @@ class TickLimit : public StopCheck {
   // The frame starts now.
   void start_frame();
   bool should_stop(std::string* message) override;
+  // The time from a pause to its resume is not the frame's; pauses may nest.
+  void pause();
+  void resume();
 
  private:
   double seconds_ = 0;
   TickClock clock_ = steady_seconds;
   void* user_ = nullptr;
   double started_ = 0;
+  int paused_ = 0;
+  double pausedAt_ = 0;
 };
 
 }  // namespace tavlo_script

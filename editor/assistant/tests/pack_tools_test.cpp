@@ -125,6 +125,38 @@ TEST_F(McpPacks, CreditsFollowLinksAndTheCopiedFilesState) {
   EXPECT_FALSE(rows->elements[2].get("changed")->boolean) << after.text;
 }
 
+// A project folder keeps no ".credits.json": the copy and the credits say the
+// copied file's credit will not outlast the project, while its starter art's does.
+TEST_F(McpPacks, AFolderSaysACopysCreditIsNotKept) {
+  session.keepsSideFiles = 0;
+  const std::string hash = credits::hashOf(std::vector<uint8_t>{'a', 'r', 't'});
+  put("hero.png", "art");
+  put("settings.tavloproj", R"({"art": {"style": "pixel", "files": {"hero.png": ")" + hash + R"("}}})");
+  const Answer copied = call("copy_from_pack", R"({"pack":"forest","file":"tiles.png"})");
+  ASSERT_FALSE(copied.isError) << copied.text;
+  const sound::Json* creditKept = copied.json.get("credit_kept");
+  ASSERT_NE(creditKept, nullptr) << copied.text;
+  EXPECT_FALSE(creditKept->boolean);
+  EXPECT_NE(copied.json.str("note", "").find("keeps no .credits.json"), std::string::npos) << copied.text;
+
+  const Answer listed = call("read_credits");
+  const sound::Json* rows = listed.json.get("credits");
+  ASSERT_NE(rows, nullptr) << listed.text;
+  ASSERT_EQ(rows->elements.size(), 2u) << listed.text;
+  EXPECT_EQ(rows->elements[0].str("file", ""), "tiles.png");
+  const sound::Json* rowKept = rows->elements[0].get("kept");
+  ASSERT_NE(rowKept, nullptr) << listed.text;
+  EXPECT_FALSE(rowKept->boolean);
+  EXPECT_EQ(rows->elements[1].str("file", ""), "hero.png");
+  EXPECT_EQ(rows->elements[1].str("author", ""), "Brennock");
+  EXPECT_EQ(rows->elements[1].get("kept"), nullptr) << listed.text;
+  EXPECT_NE(listed.json.str("note", "").find("keeps no .credits.json"), std::string::npos) << listed.text;
+
+  // An archive keeps it, and says nothing more.
+  session.keepsSideFiles = 1;
+  EXPECT_EQ(call("read_credits").json.get("note"), nullptr);
+}
+
 TEST_F(McpPacks, CreditsFollowARenamedCopy) {
   ASSERT_FALSE(call("copy_from_pack", R"({"pack":"forest","file":"tiles.png"})").isError);
   ProjectFiles& files = session.projectFiles();

@@ -113,7 +113,9 @@ int tvuGameRunCallsInC(void) {
   CHECK(tvu_game_gamepad_seen(game, 0, &seen) == 0);
   tvu_game_set_touch_screen(game, 1);
   tvu_game_set_resources(game, NULL, NULL);
+  tvu_game_set_keeps_side_files(game, 0);
   tvu_game_destroy(game);
+  tvu_game_set_keeps_side_files(NULL, 1);
 
   tvu_game_run(NULL);
   tvu_game_stop(NULL);

@@ -7,6 +7,8 @@
 #include "editor/project/project_services.h"
 #include "editor/project/tests/session_fixture.h"
 #include "script/binding/script_program.h"
+#include "test-support/smf_writer.h"
+#include "test-support/soundfont_writer.h"
 
 namespace {
 
@@ -159,6 +161,33 @@ TEST_F(SessionRun, ATickThatNeverEndsFailsTheRunWhereItWasStoppedAndNothingElseW
     EXPECT_EQ(problem.line, c.line) << c.source;
     EXPECT_EQ(game.tick(kStart + 1), 0u);
   }
+}
+
+// Loading a General MIDI song's font is the engine's work, not the game's: a load
+// that takes longer than the limit does not stop a tick that then prints a lot.
+TEST_F(SessionRun, ASlowSoundFontLoadIsNotCountedAgainstTheTick) {
+  static const std::vector<uint8_t> font = tavlo_test::writeSf2({.bank = 0, .program = 0});
+  Session game;
+  double clock = 0;
+  game.setTickLimit(2, [](void* user) { return *static_cast<double*>(user); }, &clock);
+  game.resourceContext = &clock;
+  game.resourceReader = [](void* context, const char* name, uint8_t* buffer, uint32_t capacity) -> uint32_t {
+    if (std::string_view(name) != "GeneralUser_GS.sf2") return 0;
+    *static_cast<double*>(context) += 5;  // a font that takes five seconds to read
+    if (buffer != nullptr && capacity >= font.size()) std::copy(font.begin(), font.end(), buffer);
+    return static_cast<uint32_t>(font.size());
+  };
+  tvu_project_test::setBytes(game, "song.mid", tavlo_test::writeThreeInstrumentSmf());
+  setText(game, "main.py",
+          "def start():\n"
+          "    world.spawn(music=Music(\"song\"))\n"
+          "    for i in range(2500):\n"
+          "        print(i)\n");
+  game.run(kStart);
+  ASSERT_GT(clock, 0);  // the font was read while the tick ran
+  EXPECT_EQ(game.state, tvu::game::kRunning);
+  ASSERT_FALSE(game.consoleRuns.back().lines.empty());
+  EXPECT_EQ(game.consoleRuns.back().lines.back().text, "2499");
 }
 
 TEST_F(SessionRun, ALongButFiniteTickRunsOnWithTheLimitOn) {

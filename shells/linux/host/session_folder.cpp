@@ -58,6 +58,7 @@ void HostSession::attach(std::unique_ptr<HostFolderProject> project, bool watch)
   folder = std::move(project);
   // What was kept for a tab belongs to the project as any file does once it lives elsewhere.
   keptDeleted_.clear();
+  tvu_game_set_keeps_side_files(game(), folder == nullptr ? 1 : 0);
   if (folder == nullptr) return;
   url = folder->url();
   title = lastComponentOf(folder->url());

@@ -14,6 +14,8 @@
 
 #include "editor/code/code_view.h"
 #include "editor/pixel/tilemap_view.h"
+#include "editor/project/game_handle.h"
+#include "editor/project/game_session.h"
 #include "editor/sound/sound_bank.h"
 #include "formats/project_limits.h"
 #include "shells/linux/host/folder_project.h"
@@ -321,9 +323,12 @@ TEST_F(OutsideChanges, SavingAsAnArchiveEndsTheFolderOnlyOnceWritten) {
     EXPECT_EQ(session->url, path("Maze"));
   }
 
+  // The game knows that a folder keeps none of its side files, and that an archive does.
+  EXPECT_EQ(tvu::sessionOf(session->game())->keepsSideFiles, 0);
   ASSERT_EQ(session->save(path("Maze.tavlo")), 0);
   EXPECT_EQ(session->projectKind(), 1u);
   EXPECT_EQ(session->folder, nullptr);
+  EXPECT_EQ(tvu::sessionOf(session->game())->keepsSideFiles, 1);
   EXPECT_FALSE(exists(path("Maze.tavlo.saving")));
   put(maze("main.py"), "# after the folder was let go\n");
   loop.advance(1);
