@@ -182,17 +182,15 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
     R -= B;
   }
 
+  // The kind button's width with its title cut to end by `edge`: its glyph
+  // alone where too little of the title would show.
+  const auto kindEndingBy = [&](float edge) {
+    const float room = std::floor(edge - L - (Kmin + kKindChevron));
+    return K > 0 && room >= kShortestKindTitle ? Kmin + room + kKindChevron : Kmin;
+  };
   // The kind button shortens its title to the room the actions leave, and
   // gives it up only where too little of it would show, before the actions go.
-  if (A > 0 && K > 0 && L + J + 8 > R - A && R - A >= L + Kmin + 8) {
-    const float room = std::floor(R - A - 8 - L - (Kmin + kKindChevron));
-    if (room >= kShortestKindTitle) {
-      J = Kmin + room + kKindChevron;
-    } else {
-      K = 0;
-      J = Kmin;
-    }
-  }
+  if (A > 0 && K > 0 && L + J + 8 > R - A && R - A >= L + Kmin + 8) J = kindEndingBy(R - A - 8);
   if (s.kind == kPanePreview && !narrow && session.codeChanged) {
     const float reloadLeast = std::max(M, touch ? kTouchChipHeight : kChipHeight) + 4;
     if (R - A - 6 - (L + J) < reloadLeast) {
@@ -200,10 +198,7 @@ void Chrome::layoutPaneBar(const kit::Painter& p, uint32_t slot, int32_t parent)
       J = std::max(B, Kmin);
     }
   }
-  if (J > R - 4 - L && J > Kmin) {
-    const float N = std::floor(R - 4 - L - (Kmin + kKindChevron));
-    J = K > 0 && N >= kShortestKindTitle ? Kmin + N + kKindChevron : Kmin;
-  }
+  if (J > R - 4 - L && J > Kmin) J = kindEndingBy(R - 4);
   makeId(id, "pane.%u.kind", s.id);
   const float kindRect[4] = {L, top, L + J, bottom};
   const int32_t kindTarget = control(parent, group, kRoleButton, kPartKind, slot, id,
