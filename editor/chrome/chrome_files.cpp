@@ -62,6 +62,14 @@ uint32_t roomiestPane(const Chrome& chrome) {
   return best;
 }
 
+// A new pane of `kind` split off `host` along its longer side; 0 when the layout has no room.
+uint32_t splitAlongLongerSide(Chrome& chrome, uint32_t host, uint32_t kind) {
+  const int32_t s = chrome.slotOf(host);
+  const float* r = s >= 0 ? chrome.slots[static_cast<uint32_t>(s)].content : nullptr;
+  const bool tall = r != nullptr && r[3] - r[1] > r[2] - r[0];
+  return chrome.layout_.split(host, tall ? kSplitStacked : kSplitSideBySide, kind);
+}
+
 }  // namespace
 
 bool renameTabs(Layout& layout, const char* name, const char* newName) {
@@ -90,11 +98,7 @@ uint32_t Chrome::openAsset(const char* name, uint32_t kind) {
     if (!paneKindIsDocument(kind)) return 0;
     // The new editor takes half of the roomiest pane, not of the one that asked
     // (a console in a corner would leave it no room to show its line).
-    const uint32_t host = roomiestPane(*this);
-    const int32_t s = slotOf(host);
-    const float* r = s >= 0 ? slots[static_cast<uint32_t>(s)].content : nullptr;
-    const bool tall = r != nullptr && r[3] - r[1] > r[2] - r[0];
-    const uint32_t added = layout_.split(host, tall ? kSplitStacked : kSplitSideBySide, kind);
+    const uint32_t added = splitAlongLongerSide(*this, roomiestPane(*this), kind);
     if (added == 0) return 0;
     layout_.makeMain(added);
     id = layout_.openTab(name, kind);
@@ -114,10 +118,7 @@ bool Chrome::showSoundEffect(const char* bank, const char* target, uint32_t aski
     if (layout_.paneAt(i)->kind == kPaneSfx) id = layout_.paneAt(i)->id;
   }
   if (id == 0) {
-    const int32_t s = slotOf(asking);
-    const float* r = s >= 0 ? slots[static_cast<uint32_t>(s)].content : nullptr;
-    const bool tall = r != nullptr && r[3] - r[1] > r[2] - r[0];
-    id = layout_.split(asking, tall ? kSplitStacked : kSplitSideBySide, kPaneSfx);
+    id = splitAlongLongerSide(*this, asking, kPaneSfx);
     if (id == 0) return false;
     if (layout_.maximized == asking) layout_.maximized = 0;
   }
