@@ -84,7 +84,7 @@ bool TilemapView::resizeKey(const TVUEvent& e) {
   }
   if (e.key != TVU_KEY_RETURN) return false;
   if (focusId != 0) return false;
-  if (resize.typedUnreadable || (resize.columns == document.columns && resize.rows == document.rows)) return true;
+  if (!resizeChangesMap()) return true;
   Target apply{};
   apply.data[0] = tilemap::kTagResizeApply;
   activate(apply, 1);
@@ -133,7 +133,7 @@ void TilemapView::fieldEnded(const char* text, uint32_t how) {
     if (!taken) (resize.field == 0 ? resize.columns : resize.rows) = resize.countBefore;
     resize.typedUnreadable = false;
     // Return in a count's field resizes, as Return in the sheet does.
-    if (taken && how == kFieldReturn && (resize.columns != document.columns || resize.rows != document.rows)) {
+    if (taken && how == kFieldReturn && resizeChangesMap()) {
       Target apply{};
       apply.data[0] = tilemap::kTagResizeApply;
       activate(apply, 1);
@@ -141,6 +141,10 @@ void TilemapView::fieldEnded(const char* text, uint32_t how) {
     }
   }
   edited();
+}
+
+bool TilemapView::resizeChangesMap() const {
+  return !resize.typedUnreadable && (resize.columns != document.columns || resize.rows != document.rows);
 }
 
 bool TilemapView::resizeTyped(const char* text) {
@@ -209,9 +213,7 @@ void TilemapView::layoutResize() {
   const int32_t apply = addTarget(card, kRoleButton, "tilemap.resize.apply", localised("Resize"),
                                   applyRight - applyWidth, by, applyRight, by + control, kActionPress, tilemap::kLayerSheet,
                                   tilemap::kTagResizeApply, 0);
-  if (resize.typedUnreadable || (resize.columns == document.columns && resize.rows == document.rows)) {
-    targets.targets[apply].flags = kTargetDisabled;
-  }
+  if (!resizeChangesMap()) targets.targets[apply].flags = kTargetDisabled;
   const float cancelRight = applyRight - applyWidth - kMapResizeButtonGap;
   addTarget(card, kRoleButton, "tilemap.resize.cancel", localised("Cancel"), cancelRight - cancelWidth, by,
             cancelRight, by + control, kActionPress, tilemap::kLayerSheet, tilemap::kTagResizeCancel, 0);

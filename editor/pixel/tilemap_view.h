@@ -298,6 +298,8 @@ class TilemapView : public PixelPane {
   bool resizeKey(const TVUEvent& e);
   // A count's field text as the count it edits: false, and the Resize button off, when it reads as none.
   bool resizeTyped(const char* text);
+  // Whether Resize would change the map: both counts read, and one differs from the map's.
+  bool resizeChangesMap() const;
   void resizeActivate(const Target& target);
   void layoutResize();
   void drawResize(CommandBuffer& cb);
