@@ -112,17 +112,17 @@ std::shared_ptr<ProjectWindow> McpLiveSession::resolve(const std::optional<std::
     }
     if (byId.size() == 1) return byId.front();
     if (byId.size() > 1) {
-      if (refusal != nullptr) *refusal = sharedIdSentence(*name, byId);
+      if (refusal != nullptr) *refusal = sharedSentence(true, *name, byId);
       return nullptr;
     }
     const std::string wanted = tavlo_host::lowerCasedName(*name);
-    std::shared_ptr<ProjectWindow> match;
+    McpLiveHost::WindowList byName;
     for (const auto& window : open) {
-      if (tavlo_host::lowerCasedName(window->title()) != wanted) continue;
-      if (match) return nullptr;
-      match = window;
+      if (tavlo_host::lowerCasedName(window->title()) == wanted) byName.push_back(window);
     }
-    return match;
+    if (byName.size() == 1) return byName.front();
+    if (byName.size() > 1 && refusal != nullptr) *refusal = sharedSentence(false, *name, byName);
+    return nullptr;
   }
   const auto pin = pinned.lock();
   if (pin && std::find(open.begin(), open.end(), pin) != open.end() && host.clock() - lastCall < kPinSeconds) {
@@ -239,8 +239,8 @@ std::string McpLiveSession::notOpenSentence(const std::string& name) {
   return "No project open in Tavlo is called " + name + ": list_projects says which are open.";
 }
 
-std::string McpLiveSession::sharedIdSentence(const std::string& id,
-                                             const std::vector<std::shared_ptr<ProjectWindow>>& windows) {
+std::string McpLiveSession::sharedSentence(bool byId, const std::string& given,
+                                           const std::vector<std::shared_ptr<ProjectWindow>>& windows) {
   std::string named;
   for (size_t i = 0; i < windows.size(); ++i) {
     if (i > 0) named += i + 1 == windows.size() ? " and " : ", ";
@@ -249,9 +249,12 @@ std::string McpLiveSession::sharedIdSentence(const std::string& id,
     named += window.title() + " (" + place.value_or("not saved") + ")";
   }
   const bool two = windows.size() == 2;
-  return (two ? std::string("Two") : std::to_string(windows.size())) + " projects open in Tavlo have the id " + id +
-         ": " + named + ". A copied project keeps its id: name the one you mean by its name, or ask the person to " +
-         (two ? "close the other." : "close the others.");
+  const std::string how = byId ? " have the id " + given + ": " + named +
+                                     ". A copied project keeps its id: name the one you mean by its name"
+                               : " are called " + given + ": " + named +
+                                     ". Name the one you mean by its id (list_projects gives each)";
+  return (two ? std::string("Two") : std::to_string(windows.size())) + " projects open in Tavlo" + how +
+         ", or ask the person to " + (two ? "close the other." : "close the others.");
 }
 
 }  // namespace tavlo_mcp

@@ -71,8 +71,8 @@ class McpLiveSession : public std::enable_shared_from_this<McpLiveSession> {
 
   // Routing into projects.
   std::string callTool(const JsonValue& message, const JsonValue& id);
-  // Null for no project; then *refusal, when given, says why an id two open
-  // projects share names neither (empty for any other miss).
+  // Null for no project; then *refusal, when given, says why an id or a name
+  // two open projects share names neither (empty for any other miss).
   std::shared_ptr<ProjectWindow> resolve(const std::optional<std::string>& name, std::string* refusal = nullptr);
   TVUMcp* ensureServer(const std::shared_ptr<ProjectWindow>& project);
   bool isStopped(const ProjectWindow* project);
@@ -92,8 +92,9 @@ class McpLiveSession : public std::enable_shared_from_this<McpLiveSession> {
                        const Reply& done);
   void openNow(const McpHomeProject& project, const JsonValue& id, const Reply& done);
   static std::string notOpenSentence(const std::string& name);
-  static std::string sharedIdSentence(const std::string& id,
-                                      const std::vector<std::shared_ptr<ProjectWindow>>& windows);
+  // Why the id (or else the name) `given`, which these windows share, reaches none of them.
+  static std::string sharedSentence(bool byId, const std::string& given,
+                                    const std::vector<std::shared_ptr<ProjectWindow>>& windows);
 
   McpLiveHost& host;
   const int64_t id;

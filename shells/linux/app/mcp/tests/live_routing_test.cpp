@@ -40,7 +40,10 @@ TEST_F(LiveSessions, AProjectIsChosenByIdOrByAUniqueName) {
   } cases[] = {
       {R"({"project":"id-a"})", "Project: Game (id id-a)", ""},
       {R"({"project":"\u00E4PFEL \u03C3"})", "Project: \u00C4pfel \u03A3 (id id-c)", ""},
-      {R"({"project":"GAME"})", "", "No project open in Tavlo is called GAME: list_projects says which are open."},
+      {R"({"project":"GAME"})", "",
+       "Two projects open in Tavlo are called GAME: game (/projects/game.tavlo) and Game (/projects/Game.tavlo). Name "
+       "the one you mean by its id (list_projects gives each), or ask the person to close the other."},
+      {R"({"project":"Gam"})", "", "No project open in Tavlo is called Gam: list_projects says which are open."},
       {R"({"project":"attic"})", "", "Attic isn't open in Tavlo: open_project asks the person to open it."},
       {R"({"project":"closed-id"})", "", "Attic isn't open in Tavlo: open_project asks the person to open it."},
       {R"({"project":7})", "Project: game (id id-b)", ""},
