@@ -199,8 +199,9 @@ int unpackArchive(const std::string& archive, const std::string& folder, std::os
     err << "tavlo-project: " << why << "\n";
     return kExitFailed;
   }
-  if (const auto zip = tavlo_zip::ZipArchive::open(*bytes); zip && zip->repeatedName()) {
-    err << "tavlo-project: " << archive << ": " << tavlo_zip::repeatedNameText(*zip->repeatedName()) << "\n";
+  const std::optional<tavlo_zip::ZipArchive> zip = tavlo_zip::ZipArchive::open(*bytes);
+  if (const std::optional<std::string> twice = zip ? zip->repeatedName() : std::nullopt) {
+    err << "tavlo-project: " << archive << ": " << tavlo_zip::repeatedNameText(*twice) << "\n";
     return kExitFailed;
   }
   const auto unpacked = tavlo_host::HostProjectFolder::unpack(*bytes, folder);
