@@ -78,9 +78,12 @@ Opened addArchiveFile(TVUGame* game, const std::filesystem::path& path, std::str
 
 // A folder's files all belong to the project, those in subfolders too, as the
 // files of an archive do.
-Opened addFolder(TVUGame* game, const std::filesystem::path& path) {
+Opened addFolder(TVUGame* game, const std::filesystem::path& path, std::string& why) {
   const tavlo_run::ProjectLoad load = tavlo_run::loadProjectFiles(path);
-  if (!load.ok) return Opened::Unreadable;
+  if (!load.ok) {
+    why = path.string() + ": " + load.error;
+    return Opened::Unreadable;
+  }
   tvu::game::Session* session = tvu::sessionOf(game);
   // Null bytes would remove the file: an empty one is set from a byte that is not read.
   static const uint8_t kNoBytes = 0;
@@ -196,8 +199,9 @@ int unpackArchive(const std::string& archive, const std::string& folder, std::os
     err << "tavlo-project: " << why << "\n";
     return kExitFailed;
   }
-  if (const auto zip = tavlo_zip::ZipArchive::open(*bytes); zip && zip->repeatedName()) {
-    err << "tavlo-project: " << archive << ": " << tavlo_zip::repeatedNameText(*zip->repeatedName()) << "\n";
+  const std::optional<tavlo_zip::ZipArchive> zip = tavlo_zip::ZipArchive::open(*bytes);
+  if (const std::optional<std::string> twice = zip ? zip->repeatedName() : std::nullopt) {
+    err << "tavlo-project: " << archive << ": " << tavlo_zip::repeatedNameText(*twice) << "\n";
     return kExitFailed;
   }
   const auto unpacked = tavlo_host::HostProjectFolder::unpack(*bytes, folder);
@@ -243,8 +247,8 @@ bool openProject(TVUGame* game, const std::string& project, std::ostream& err, c
   std::error_code error;
   std::string why;
   const Opened opened =
-      std::filesystem::is_directory(path, error) ? addFolder(game, path) : addArchiveFile(game, path, why);
-  if (opened == Opened::Unreadable) err << tool << ": cannot read " << (why.empty() ? project : why) << "\n";
+      std::filesystem::is_directory(path, error) ? addFolder(game, path, why) : addArchiveFile(game, path, why);
+  if (opened == Opened::Unreadable) err << tool << ": cannot read " << why << "\n";
   if (opened == Opened::NotAnArchive) err << tool << ": " << project << " is not a project archive\n";
   if (opened == Opened::Refused) err << tool << ": " << why << "\n";
   return opened == Opened::Done;

@@ -185,13 +185,17 @@ int runProject(const RunArguments& arguments, const RunnerHooks& hooks, std::ost
     }
   }
   if (audio) {
-    // Sound whose writing failed gets no header: putting it in place says why it failed.
+    // Sound whose writing failed gets no header, and a header that cannot be written
+    // spoils the file: putting it in place says why either failed.
     std::string error;
     if (!audio->failed()) {
       const std::uint64_t sampleBytes = audio->size() - kFloatWavHeaderBytes;
       const auto header = floatStereoWavHeader(sampleBytes / sizeof(float));
-      if (!header) error = *arguments.audio + ": too much sound for one WAV file";
-      if (header && !audio->writeAt(0, *header)) error = audio->commit();
+      if (!header) {
+        error = *arguments.audio + ": too much sound for one WAV file";
+      } else {
+        audio->writeAt(0, *header);
+      }
     }
     if (error.empty()) error = audio->commit();
     if (!error.empty()) {

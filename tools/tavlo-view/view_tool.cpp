@@ -583,12 +583,13 @@ std::string moduleOf(const std::string& path) {
 }
 
 // A file the view opens, read as every program reads its inputs (a folder, a
-// device or a pipe is refused); false with "cannot read PATH: why" in `why`.
-bool readText(const std::string& path, std::string* text, std::string* why = nullptr) {
-  std::string reason;
-  const std::optional<std::vector<uint8_t>> bytes = tavlo_files::readInputFile(path, reason);
+// device or a pipe is refused); false, after adding "tavlo-view: cannot read
+// PATH: why" to `err` when given (a file that may be missing is read without).
+bool readText(const std::string& path, std::string* text, std::string* err = nullptr) {
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = tavlo_files::readInputFile(path, why);
   if (!bytes) {
-    if (why != nullptr) *why = reason;
+    if (err != nullptr) *err += "tavlo-view: " + why + "\n";
     return false;
   }
   text->assign(bytes->begin(), bytes->end());
@@ -601,18 +602,10 @@ bool readText(const std::string& path, std::string* text, std::string* why = nul
 bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
   auto* view = static_cast<tvu::code::CodeView*>(tvu::viewOf(handle));
   std::string text;
-  std::string why;
-  if (!readText(o.script, &text, &why)) {
-    *err += "tavlo-view: " + why + "\n";
-    return false;
-  }
+  if (!readText(o.script, &text, err)) return false;
   for (const std::string& path : o.siblings) {
     std::string sibling;
-    std::string why;
-    if (!readText(path, &sibling, &why)) {
-      *err += "tavlo-view: " + why + "\n";
-      return false;
-    }
+    if (!readText(path, &sibling, err)) return false;
     view->set_sibling(moduleOf(path), sibling, false);
   }
   view->set_module_name(moduleOf(o.script));
@@ -641,11 +634,7 @@ bool loadScript(const Options& o, TVUViewHandle* handle, std::string* err) {
 // asset name to the sprite view, as a host does when it opens the file.
 bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
   std::string png;
-  std::string why;
-  if (!readText(o.file, &png, &why)) {
-    *err += "tavlo-view: " + why + "\n";
-    return false;
-  }
+  if (!readText(o.file, &png, err)) return false;
   std::string base = o.file;
   if (base.ends_with(kPictureExtension)) base.resize(base.size() - kPictureExtension.size());
   std::string meta;
@@ -667,11 +656,7 @@ bool loadPicture(const Options& o, TVUViewHandle* handle, std::string* err) {
 // name to the font view, as a host does when it opens the font.
 bool loadFont(const Options& o, TVUViewHandle* handle, std::string* err) {
   std::string json;
-  std::string why;
-  if (!readText(o.file, &json, &why)) {
-    *err += "tavlo-view: " + why + "\n";
-    return false;
-  }
+  if (!readText(o.file, &json, err)) return false;
   std::string base = o.file;
   if (base.ends_with(kFontExtension)) base.resize(base.size() - kFontExtension.size());
   std::string png;
@@ -702,11 +687,7 @@ bool loadFont(const Options& o, TVUViewHandle* handle, std::string* err) {
 // else "IMAGE"): a missing tileset is no error, the side panel says so.
 bool loadTilemap(const Options& o, TVUViewHandle* handle, std::string* err) {
   std::string text;
-  std::string why;
-  if (!readText(o.file, &text, &why)) {
-    *err += "tavlo-view: " + why + "\n";
-    return false;
-  }
+  if (!readText(o.file, &text, err)) return false;
   const std::filesystem::path path(o.file);
   std::string stem = path.filename().string();
   if (stem.ends_with(kTilemapExtension)) stem.resize(stem.size() - kTilemapExtension.size());
@@ -815,11 +796,7 @@ bool openHelp(TVUViewHandle* view, TVUGame* game, const std::vector<std::string>
 // Hands the Assistant pane the sessions' text of a file, as the host does.
 bool setActivity(TVUViewHandle* view, const std::string& path, std::string* err) {
   std::string json;
-  std::string why;
-  if (!readText(path, &json, &why)) {
-    *err += "tavlo-view: " + why + "\n";
-    return false;
-  }
+  if (!readText(path, &json, err)) return false;
   if (json.size() > UINT32_MAX ||
       tvu_mcp_activity_set(view, json.data(), static_cast<uint32_t>(json.size())) == 0) {
     *err += "tavlo-view: " + path + " holds no \"sessions\" list\n";

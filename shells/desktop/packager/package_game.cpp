@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "formats/project_limits.h"
@@ -67,12 +68,12 @@ int main(int argc, char** argv) {
   std::vector<tavlo_player::BankSoundFile> bankSounds;
   for (const auto& [name, path] : files) {
     std::string why;
-    const std::optional<std::vector<std::uint8_t>> read = tavlo_files::readInputFile(path, why, tvu::kMaxProjectBytes);
+    std::optional<std::vector<std::uint8_t>> read = tavlo_files::readInputFile(path, why, tvu::kMaxProjectBytes);
     if (!read) {
       std::fprintf(stderr, "tavlo-package: %s\n", why.c_str());
       return kFailureExit;
     }
-    std::vector<std::uint8_t> content = *read;
+    std::vector<std::uint8_t> content = std::move(*read);
     if (!name.ends_with(tavlo_player::kSoundBankExtension)) {
       contents.emplace(name, std::move(content));
       continue;

@@ -32,6 +32,12 @@ class PythonRuntime final : public ScriptRuntime {
   std::uint64_t internString(std::string_view text) override { return names_.intern(text); }
   const char* resolveString(std::uint64_t id) override { return names_.resolve(id); }
   std::uint64_t componentKey(std::string_view name) override;
+  void pauseTimeLimit() override { tickLimit_.pause(); }
+  void resumeTimeLimit() override { tickLimit_.resume(); }
+
+  // How long a frame's code may run, by `clock` (null: the steady clock);
+  // kPlayTickLimitSeconds by the steady clock until then. Tests give a clock of their own.
+  void setTickLimit(double seconds, tavlo_script::TickClock clock, void* user) { tickLimit_.set(seconds, clock, user); }
 
   // Whether this frame has yet to warn of a destroyed entity's handle: true once a
   // frame, so a handle used in a loop does not fill the log.

@@ -445,6 +445,9 @@ TEST_F(ProjectTool, ANewerStampIsReported) {
 
 TEST_F(ProjectTool, FailuresSayWhatAndExitThree) {
   const std::string text = write("notes.txt", "just text");
+  // A folder, as an archive, says why it cannot be read: a sparse file past every project's bound.
+  write("large/settings.tavloproj", "{}");
+  fs::resize_file(write("large/take.bin", ""), std::uintmax_t{2} << 30);
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -453,6 +456,8 @@ TEST_F(ProjectTool, FailuresSayWhatAndExitThree) {
       {{"files", text}, 3, "tavlo-project: " + text + " is not a project archive\n"},
       {{"files", path("missing.tavlo")}, 3, "tavlo-project: cannot read " + path("missing.tavlo") + ": no such file\n"},
       {{"archive", text, path("out.tavlo")}, 3, "tavlo-project: " + text + " is not a project archive\n"},
+      {{"files", path("large")}, 3,
+       "tavlo-project: cannot read " + path("large") + ": the project's files add up to more than 1 GiB\n"},
   };
   for (const Case& c : cases) {
     const Result result = run(c.arguments);
