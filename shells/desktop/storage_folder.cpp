@@ -9,11 +9,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "platform/files/atomic_file.h"
 #include "shells/desktop/game_save_folder.h"
 #include "shells/player/core/player.h"
+#include "shells/player/core/player_files.h"
 
 namespace {
 
@@ -35,6 +39,19 @@ bool writableSaves(const std::string& folder) {
   return ::access(save.c_str(), F_OK) != 0 || ::access(save.c_str(), W_OK) == 0;
 }
 
+// A game whose saves leave a program folder it may not write starts from the save
+// it kept there: its own folder takes a copy while it holds no save of its own.
+// The copy is written, not copied, so it does not keep the read-only bits.
+void startFromSaveBeside(const std::string& programFolder, const std::string& folder) {
+  const std::string own = folder + std::string(kGameStorageFile);
+  std::error_code error;
+  if (std::filesystem::exists(own, error) || error) return;
+  const std::vector<std::uint8_t> save = readArchiveFile(programFolder + std::string(kGameStorageFile));
+  if (save.empty()) return;
+  std::filesystem::create_directories(folder, error);
+  if (!error) tavlo_files::replaceFileAtomically(own.c_str(), save);
+}
+
 }  // namespace
 
 std::string playerStorageDirectory(const SavedGame& game) {
@@ -47,5 +64,7 @@ std::string playerStorageDirectory(const SavedGame& game) {
   const std::string root = games;
   SDL_free(games);
   const std::filesystem::path package(ownGame ? std::string(kGamePackageFile) : game.packagePath);
-  return gameSaveFolder(root, package.stem().string(), game.projectId);
+  const std::string folder = gameSaveFolder(root, package.stem().string(), game.projectId);
+  if (ownGame) startFromSaveBeside(game.programFolder, folder);
+  return folder;
 }

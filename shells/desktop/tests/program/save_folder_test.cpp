@@ -85,4 +85,22 @@ TEST_F(PlayerProgram, AProgramFolderNobodyMayWriteKeepsItsGamesSavesInTheirOwnFo
   EXPECT_FALSE(std::filesystem::exists(path("installed/game.sav")));
 }
 
+// Played where it lay, then installed where nobody may write: the game goes on from
+// the save it kept there, which stays as it was.
+TEST_F(PlayerProgram, AGameWhoseSaveBesideItCannotBeWrittenGoesOnFromThatSave) {
+  std::filesystem::create_directories(path("installed"));
+  writeGame(keepingGame("ID-F", "a"), "installed/game.tavlo");
+  const std::string played = saved("a", 4);
+  writeFile("installed/game.sav", std::vector<std::uint8_t>(played.begin(), played.end()));
+  if (!runFrom("installed", true)) GTEST_SKIP() << "no read-only folder can be made here";
+  for (const std::string found : {"kept a=4 b=0", "kept a=5 b=0"}) {
+    const PlayerRun ran = run({"--ticks", "2"});
+    ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
+    EXPECT_TRUE(hasLine(ran.out, found)) << ran.out;
+    EXPECT_EQ(ran.err.find("Cannot save"), std::string::npos) << ran.err;
+  }
+  EXPECT_EQ(readFile("data/Tavlo/Games/game ID-F/game.sav"), saved("a", 6));
+  EXPECT_EQ(readFile("installed/game.sav"), played);
+}
+
 }  // namespace
